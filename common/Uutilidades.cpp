@@ -1,0 +1,93 @@
+#include "common/Uutilidades.h"
+
+namespace {
+
+bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+
+void TrimStart(std::string& s) {
+  size_t n = 0;
+  while (n < s.size() && IsTrimmed(s[n])) ++n;
+  s.erase(0, n);
+}
+
+void TrimEnd(std::string& s) {
+  while (!s.empty() && IsTrimmed(s.back())) s.pop_back();
+}
+
+// Positions 2 to 7 are the EAN-13 parity of the six left-hand digits by the first digit.
+constexpr const char* kEan13Patterns[10] = {
+    "PSAAAAAXDDDDDC", "PSABABBXDDDDDC", "PSABBABXDDDDDC", "PSABBBAXDDDDDC", "PSBAABBXDDDDDC",
+    "PSBBAABXDDDDDC", "PSBBBAAXDDDDDC", "PSBABABXDDDDDC", "PSBABBAXDDDDDC", "PSBBABAXDDDDDC",
+};
+constexpr const char* kEan8Pattern = "SAAAXDDDC";
+
+// First code of each letter's block of ten glyphs; -1 for no block.
+int GlyphBase(char letter) {
+  switch (letter) {
+    case 'P': return 0x21;
+    case 'S': return 0x60;
+    case 'A': return 0x30;
+    case 'B': return 0x40;
+    case 'D': return 0x50;
+    case 'C': return 0x70;
+    default: return -1;
+  }
+}
+
+char GlyphChar(char letter, int d) {
+  if (letter == 'X') return '\x7C';
+  return static_cast<char>(GlyphBase(letter) + d);
+}
+
+}  // namespace
+
+AnsiString StripLeadingChar(AnsiString text, char ch) {
+  std::string& s = text.Bytes();
+  while (!s.empty() && s[0] == ch) {
+    s[0] = ' ';
+    TrimStart(s);
+  }
+  return text;
+}
+
+AnsiString RemoveSpaces(AnsiString text) {
+  std::string& s = text.Bytes();
+  TrimStart(s);
+  TrimEnd(s);
+  std::erase(s, ' ');
+  return text;
+}
+
+AnsiString ZeroPad(AnsiString text, int width) {
+  AnsiString result = StripLeadingChar(RemoveSpaces(std::move(text)), '0');
+  if (result.Length() < width) result.Bytes().insert(0, static_cast<size_t>(width - result.Length()), '0');
+  return result;
+}
+
+AnsiString EANGlyph(char letter, AnsiString digit) {
+  if (letter != 'X' && GlyphBase(letter) < 0) return {};
+  // Only EncodeEANBarcode calls this, always with one digit; anything else reads as 0.
+  int d = 0;
+  if (digit.Length() == 1 && digit[1] >= '0' && digit[1] <= '9') d = digit[1] - '0';
+  return AnsiString(GlyphChar(letter, d));
+}
+
+AnsiString EncodeEANBarcode(AnsiString digits) {
+  std::string work = digits.Bytes();
+  for (char c : work)
+    if (c < '0' || c > '9') return {};
+  if (work.size() == 12) work.insert(0, 1, '0');
+  const char* pattern = nullptr;
+  if (work.size() == 13) {
+    pattern = kEan13Patterns[work[0] - '0'];
+    work.insert(7, 1, '0');  // placeholder that meets the centre guard
+  } else if (work.size() == 8) {
+    pattern = kEan8Pattern;
+    work.insert(4, 1, '0');
+  } else {
+    return {};
+  }
+  std::string out(work.size(), '\0');
+  for (size_t i = 0; i < work.size(); ++i) out[i] = GlyphChar(pattern[i], work[i] - '0');
+  return AnsiString::FromBytes(std::move(out));
+}

@@ -1,0 +1,19 @@
+#pragma once
+// General helpers of the shared units: clean-up and zero padding of
+// fixed-width numeric codes, and the EAN bar-code font encoder.
+
+#include "platform/rtl/AnsiString.h"
+
+// Every leading ch goes, and with it the blanks and control characters that follow one.
+AnsiString StripLeadingChar(AnsiString text, char ch);
+// Trims both ends, then drops every blank left inside.
+AnsiString RemoveSpaces(AnsiString text);
+// Blanks and leading zeros out, then zeros in front up to width (never cut).
+AnsiString ZeroPad(AnsiString text, int width);
+
+// The text that draws an EAN-13, UPC-A (12 digits) or EAN-8 code, guards and
+// digits included, in an EAN bar-code font; empty for anything but 8, 12 or
+// 13 ASCII digits. The check digit is drawn as given.
+AnsiString EncodeEANBarcode(AnsiString digits);
+// One glyph: pattern letter (P S A B X D C) and a one-digit text; empty for another letter.
+AnsiString EANGlyph(char letter, AnsiString digit);

@@ -1,0 +1,46 @@
+#pragma once
+// File helpers of the class library, on Linux paths ('/' separates). Names
+// are UTF-16 here and UTF-8 on disk.
+
+#include <string>
+#include <string_view>
+
+#include "platform/rtl/UnicodeString.h"
+
+inline constexpr char16_t PathDelim = u'/';
+
+bool FileExists(const String& fileName);       // a file that is not a folder
+bool DirectoryExists(const String& dirName);
+// Creates the folder and its missing parents; false when it cannot.
+bool ForceDirectories(const String& dirName);
+
+String ExtractFilePath(const String& fileName);  // "a/b/c.txt" -> "a/b/"
+String ExtractFileDir(const String& fileName);   // "a/b/c.txt" -> "a/b"
+String ExtractFileName(const String& fileName);  // "a/b/c.txt" -> "c.txt"
+String ExtractFileExt(const String& fileName);   // "a/b/c.txt" -> ".txt"
+String ChangeFileExt(const String& fileName, const String& extension);
+String IncludeTrailingPathDelimiter(const String& path);
+String ExcludeTrailingPathDelimiter(const String& path);
+
+// Each returns false when the operation could not be made.
+bool DeleteFile(const String& fileName);
+// The destination gets the whole copy or stays as it was (copied beside it,
+// then renamed into place). failIfExists refuses an existing destination.
+bool CopyFile(const String& source, const String& dest, bool failIfExists);
+// Never replaces an existing file, as on Windows.
+bool RenameFile(const String& oldName, const String& newName);
+
+// Whole file in or out, as bytes. Raise EFOpenError "Cannot open file "%s". %s"
+// and EFCreateError "Cannot create file "%s". %s".
+std::string ReadFileBytes(const String& fileName);
+// Replaces the file atomically: the new content goes to a temporary file
+// beside it, is flushed to disk, then renamed over the old one, so a failed
+// or interrupted write never leaves a truncated file. An existing file keeps
+// its permissions.
+void WriteFileAtomic(const String& fileName, std::string_view bytes);
+// The same without raising; on failure errorText (if given) gets the system's reason.
+bool TryWriteFileAtomic(const String& fileName, std::string_view bytes, std::string* errorText = nullptr);
+
+// UTF-8 form of a name for the system's calls, and back.
+std::string FileNameToSystem(const String& fileName);
+String FileNameFromSystem(const std::string& fileName);
