@@ -1,0 +1,162 @@
+#include "platform/report/QRPageRenderer.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QString>
+#include <cmath>
+#include <type_traits>
+
+#include "platform/report/QRFonts.h"
+
+namespace {
+
+QColor ToQColor(QRColor c) { return QColor::fromRgba(c); }
+
+QRectF ToUnits(const QRRectMm& r) {
+  const double k = QRPageRenderer::kUnitsPerMm;
+  return QRectF(r.Left.Value * k, r.Top.Value * k, r.Width.Value * k, r.Height.Value * k);
+}
+
+// Fonts are looked up once per distinct spec while a page is drawn: a sheet
+// of labels repeats the same few fonts hundreds of times.
+class FontCache {
+ public:
+  const QFont& Get(const QRFontSpec& spec) {
+    if (!valid_ || !(spec == spec_)) {
+      spec_ = spec;
+      font_ = QRPageRenderer::MakeFont(spec);
+      valid_ = true;
+    }
+    return font_;
+  }
+
+ private:
+  QRFontSpec spec_;
+  QFont font_;
+  bool valid_ = false;
+};
+
+void DrawText(QPainter& p, const QRTextItem& t, FontCache& fonts) {
+  if (t.Text.empty()) return;
+  p.setFont(fonts.Get(t.Font));
+  p.setPen(ToQColor(t.Font.Color));
+  p.drawText(ToUnits(t.Box), QRPageRenderer::TextFlags(t), QString::fromStdU16String(t.Text));
+}
+
+void DrawShape(QPainter& p, const QRShapeItem& s) {
+  if (s.Pen) {
+    QPen pen(ToQColor(s.PenColor));
+    pen.setWidthF(std::max(0.0, s.PenWidth.Value) * QRPageRenderer::kUnitsPerMm);
+    pen.setJoinStyle(Qt::MiterJoin);
+    p.setPen(pen);
+  } else {
+    p.setPen(Qt::NoPen);
+  }
+  p.setBrush(s.Brush == QRBrushStyle::Solid ? QBrush(ToQColor(s.BrushColor)) : QBrush(Qt::NoBrush));
+  const QRectF r = ToUnits(s.Box);
+  switch (s.Kind) {
+    case QRShapeKind::Rectangle: p.drawRect(r); break;
+    case QRShapeKind::RoundRect: {
+      const double radius = std::min(r.width(), r.height()) / 4.0;
+      p.drawRoundedRect(r, radius, radius);
+      break;
+    }
+    case QRShapeKind::Ellipse: p.drawEllipse(r); break;
+    case QRShapeKind::Line: p.drawLine(r.topLeft(), r.bottomRight()); break;
+  }
+}
+
+void DrawImage(QPainter& p, const QRImageItem& im) {
+  QImage image;
+  if (!image.loadFromData(reinterpret_cast<const uchar*>(im.Data.data()), static_cast<int>(im.Data.size()))) {
+    return;  // a picture that does not decode leaves its box empty
+  }
+  const QRectF box = ToUnits(im.Box);
+  QRectF target = box;
+  switch (im.Fit) {
+    case QRImageFit::Stretch: break;
+    case QRImageFit::KeepAspect: {
+      QSizeF s = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatio);
+      target = QRectF(box.topLeft(), s);
+      target.moveCenter(box.center());
+      break;
+    }
+    case QRImageFit::Center:
+    case QRImageFit::Clip: {
+      // Unscaled pictures keep their own size at 96 dots per inch.
+      const double k = QRPageRenderer::kUnitsPerMm * kMmPerInch / 96.0;
+      target = QRectF(box.topLeft(), QSizeF(image.width() * k, image.height() * k));
+      if (im.Fit == QRImageFit::Center) target.moveCenter(box.center());
+      break;
+    }
+  }
+  p.save();
+  p.setClipRect(box, Qt::IntersectClip);
+  p.drawImage(target, image);
+  p.restore();
+}
+
+}  // namespace
+
+QFont QRPageRenderer::MakeFont(const QRFontSpec& spec) {
+  QRFonts::RegisterShippedFonts();
+  QFont f(QString::fromStdU16String(spec.Family));
+  // Pixel sizes in hundredths of a millimetre keep sub-point precision.
+  f.setPixelSize(std::max(1, static_cast<int>(std::lround(ToMm(Points(spec.SizePt)).Value * kUnitsPerMm))));
+  f.setBold(spec.Bold);
+  f.setItalic(spec.Italic);
+  f.setUnderline(spec.Underline);
+  f.setStrikeOut(spec.StrikeOut);
+  // Metrics must not depend on the device's hinting, or pages would lay out
+  // differently on screen and on paper.
+  f.setHintingPreference(QFont::PreferNoHinting);
+  f.setKerning(false);
+  return f;
+}
+
+int QRPageRenderer::TextFlags(const QRTextItem& t) {
+  int flags = 0;
+  switch (t.HAlign) {
+    case QRHAlign::Left: flags |= Qt::AlignLeft; break;
+    case QRHAlign::Right: flags |= Qt::AlignRight; break;
+    case QRHAlign::Center: flags |= Qt::AlignHCenter; break;
+  }
+  switch (t.VAlign) {
+    case QRVAlign::Top: flags |= Qt::AlignTop; break;
+    case QRVAlign::Center: flags |= Qt::AlignVCenter; break;
+    case QRVAlign::Bottom: flags |= Qt::AlignBottom; break;
+  }
+  if (t.WordWrap) flags |= Qt::TextWordWrap;
+  return flags;
+}
+
+void QRPageRenderer::Draw(QPainter& painter, const QRPage& page, double pixelsPerMm, QPointF origin) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  painter.translate(origin);
+  painter.scale(pixelsPerMm / kUnitsPerMm, pixelsPerMm / kUnitsPerMm);
+  // Nothing is drawn outside the page; texts clip to their own boxes (drawText does).
+  painter.setClipRect(QRectF(0, 0, page.Width.Value * kUnitsPerMm, page.Height.Value * kUnitsPerMm));
+  FontCache fonts;
+  for (const QRPageItem& item : page.Items) {
+    std::visit(
+        [&](const auto& it) {
+          using T = std::decay_t<decltype(it)>;
+          if constexpr (std::is_same_v<T, QRTextItem>) {
+            DrawText(painter, it, fonts);
+          } else if constexpr (std::is_same_v<T, QRShapeItem>) {
+            DrawShape(painter, it);
+          } else {
+            DrawImage(painter, it);
+          }
+        },
+        item);
+  }
+  painter.restore();
+}
