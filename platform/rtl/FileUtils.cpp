@@ -1,0 +1,226 @@
+#include "platform/rtl/FileUtils.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exception.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string SystemError(int err) { return std::strerror(err); }
+
+size_t LastDelimiter(const String& name) {
+  const size_t at = name.rfind(PathDelim);
+  return at == String::npos ? 0 : at + 1;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// Makes sure a rename inside the folder survives a crash.
+void SyncFolder(const std::string& file) {
+  std::string dir = fs::path(file).parent_path().string();
+  if (dir.empty()) dir = ".";
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+// Writes bytes into a new temporary file beside target; returns its name, or
+// empty with errno set.
+std::string WriteTempBeside(const std::string& target, std::string_view bytes, mode_t mode) {
+  std::string tmpl = target + ".tmpXXXXXX";
+  const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+  if (fd < 0) return {};
+  bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  const int err = errno;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok) {
+    ::unlink(tmpl.c_str());
+    errno = err ? err : EIO;
+    return {};
+  }
+  return tmpl;
+}
+
+mode_t ModeFor(const std::string& target) {
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// rename() that never replaces an existing file.
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // File systems without the flag: a hard link fails on an existing name too.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
+}
+
+}  // namespace
+
+std::string FileNameToSystem(const String& fileName) { return UnicodeToUtf8(fileName); }
+String FileNameFromSystem(const std::string& fileName) { return Utf8ToUnicode(fileName); }
+
+bool FileExists(const String& fileName) {
+  struct stat st {};
+  return !fileName.empty() && ::stat(FileNameToSystem(fileName).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool DirectoryExists(const String& dirName) {
+  struct stat st {};
+  return !dirName.empty() && ::stat(FileNameToSystem(dirName).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool ForceDirectories(const String& dirName) {
+  if (dirName.empty()) return false;
+  std::error_code ec;
+  fs::create_directories(fs::path(FileNameToSystem(dirName)), ec);
+  return DirectoryExists(dirName);
+}
+
+String ExtractFilePath(const String& fileName) { return fileName.substr(0, LastDelimiter(fileName)); }
+
+String ExtractFileDir(const String& fileName) {
+  const size_t at = LastDelimiter(fileName);
+  if (at == 0) return {};
+  return at == 1 ? fileName.substr(0, 1) : fileName.substr(0, at - 1);  // the root keeps its '/'
+}
+
+String ExtractFileName(const String& fileName) { return fileName.substr(LastDelimiter(fileName)); }
+
+String ExtractFileExt(const String& fileName) {
+  const size_t start = LastDelimiter(fileName);
+  const size_t dot = fileName.rfind(u'.');
+  if (dot == String::npos || dot < start) return {};
+  return fileName.substr(dot);
+}
+
+String ChangeFileExt(const String& fileName, const String& extension) {
+  const size_t start = LastDelimiter(fileName);
+  const size_t dot = fileName.rfind(u'.');
+  const String stem = dot == String::npos || dot < start ? fileName : fileName.substr(0, dot);
+  return stem + extension;
+}
+
+String IncludeTrailingPathDelimiter(const String& path) {
+  if (!path.empty() && path.back() == PathDelim) return path;
+  return path + PathDelim;
+}
+
+String ExcludeTrailingPathDelimiter(const String& path) {
+  String p = path;
+  while (p.size() > 1 && p.back() == PathDelim) p.pop_back();
+  return p;
+}
+
+bool DeleteFile(const String& fileName) {
+  if (!FileExists(fileName)) return false;
+  return ::unlink(FileNameToSystem(fileName).c_str()) == 0;
+}
+
+bool CopyFile(const String& source, const String& dest, bool failIfExists) {
+  const std::string src = FileNameToSystem(source), dst = FileNameToSystem(dest);
+  if (!FileExists(source) || DirectoryExists(dest)) return false;
+  if (failIfExists && FileExists(dest)) return false;
+  std::string bytes;
+  try {
+    bytes = ReadFileBytes(source);
+  } catch (const Exception&) {
+    return false;
+  }
+  struct stat st {};
+  ::stat(src.c_str(), &st);
+  const std::string tmp = WriteTempBeside(dst, bytes, st.st_mode & 07777);
+  if (tmp.empty()) return false;
+  const bool ok = failIfExists ? RenameNoReplace(tmp, dst) : ::rename(tmp.c_str(), dst.c_str()) == 0;
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  SyncFolder(dst);
+  return true;
+}
+
+bool RenameFile(const String& oldName, const String& newName) {
+  if (oldName.empty() || newName.empty()) return false;
+  return RenameNoReplace(FileNameToSystem(oldName), FileNameToSystem(newName));
+}
+
+std::string ReadFileBytes(const String& fileName) {
+  const std::string name = FileNameToSystem(fileName);
+  auto fail = [&](int err) {
+    return EFOpenError(u"Cannot open file \"" + fileName + u"\". " + Utf8ToUnicode(SystemError(err)));
+  };
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw fail(errno);
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    throw fail(EISDIR);
+  }
+  std::string bytes;
+  char buf[65536];
+  while (true) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      throw fail(err);
+    }
+    if (n == 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return bytes;
+}
+
+bool TryWriteFileAtomic(const String& fileName, std::string_view bytes, std::string* errorText) {
+  const std::string name = FileNameToSystem(fileName);
+  auto fail = [&](int err) {
+    if (errorText) *errorText = SystemError(err);
+    return false;
+  };
+  if (name.empty()) return fail(ENOENT);
+  if (DirectoryExists(fileName)) return fail(EISDIR);
+  const std::string tmp = WriteTempBeside(name, bytes, ModeFor(name));
+  if (tmp.empty()) return fail(errno);
+  if (::rename(tmp.c_str(), name.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(tmp.c_str());
+    return fail(err);
+  }
+  SyncFolder(name);
+  return true;
+}
+
+void WriteFileAtomic(const String& fileName, std::string_view bytes) {
+  std::string reason;
+  if (!TryWriteFileAtomic(fileName, bytes, &reason))
+    throw EFCreateError(u"Cannot create file \"" + fileName + u"\". " + Utf8ToUnicode(reason));
+}
