@@ -1,0 +1,75 @@
+#include "platform/report/QRPrinters.h"
+
+#include <QDateTime>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+#include <QString>
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exception.h"
+
+std::vector<UnicodeString> QRPrinters::Names() {
+  std::vector<UnicodeString> names;
+  for (const QString& n : QPrinterInfo::availablePrinterNames()) names.push_back(n.toStdU16String());
+  names.push_back(kPdfPrinterName);
+  return names;
+}
+
+int QRPrinters::DefaultIndex() {
+  const std::vector<UnicodeString> names = Names();
+  const UnicodeString def = QPrinterInfo::defaultPrinterName().toStdU16String();
+  for (size_t i = 0; i + 1 < names.size(); ++i) {
+    if (names[i] == def) return static_cast<int>(i);
+  }
+  return static_cast<int>(names.size()) - 1;
+}
+
+int QRPrinters::IndexOf(const UnicodeString& name) {
+  const std::vector<UnicodeString> names = Names();
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int QRPrinters::Resolve(int index) {
+  const int count = static_cast<int>(Names().size());
+  return (index < 0 || index >= count) ? DefaultIndex() : index;
+}
+
+bool QRPrinters::IsPdfPrinter(int index) { return Resolve(index) == static_cast<int>(Names().size()) - 1; }
+
+std::filesystem::path QRPrinters::PdfFolder() {
+  if (const char* dir = std::getenv("PELLUCOR_PDF_DIR"); dir != nullptr && *dir != '\0') {
+    return std::filesystem::path(dir);
+  }
+  QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (docs.isEmpty()) docs = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+  return std::filesystem::path(docs.toStdString()) / "Pellucor PDF";
+}
+
+std::filesystem::path QRPrinters::NewPdfPath(const UnicodeString& title) {
+  // The title comes from a format file: only letters, digits, blanks and a
+  // few marks reach the file name, so it can never leave the folder.
+  QString safe;
+  for (QChar c : QString::fromStdU16String(title)) {
+    if (c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_') safe += c;
+  }
+  safe = safe.trimmed().left(80);
+  if (safe.isEmpty()) safe = QStringLiteral("Informe");
+  const std::filesystem::path folder = PdfFolder();
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (!std::filesystem::is_directory(folder, ec)) {
+    throw EFCreateError(u"Cannot create the PDF folder \"" + Utf8ToUnicode(folder.string()) + u"\"");
+  }
+  const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  for (int n = 1;; ++n) {
+    QString name = safe + u' ' + stamp;
+    if (n > 1) name += u'-' + QString::number(n);
+    const std::filesystem::path p = folder / (name + QStringLiteral(".pdf")).toStdString();
+    if (!std::filesystem::exists(p, ec)) return p;
+  }
+}

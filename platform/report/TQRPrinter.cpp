@@ -1,0 +1,108 @@
+#include "platform/report/TQRPrinter.h"
+
+#include <QEventLoop>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "platform/report/QRPageOutput.h"
+#include "platform/report/QRPrintDialogHook.h"
+#include "platform/report/QRPrinters.h"
+#include "platform/report/QRSavedReport.h"
+#include "platform/report/TQRExportFilter.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exception.h"
+
+TQRPrinter::TQRPrinter() = default;
+
+TQRPrinter::~TQRPrinter() {
+  if (previewLoop_ != nullptr) previewLoop_->quit();
+}
+
+const QRPage& TQRPrinter::Page(int pageNumber) const {
+  if (pageNumber < 1 || pageNumber > PageCount()) {
+    throw Exception(u"Page " + Utf8ToUnicode(std::to_string(pageNumber)) + u" does not exist");
+  }
+  return pages_[static_cast<size_t>(pageNumber - 1)];
+}
+
+void TQRPrinter::BeginDoc() {
+  pages_.clear();
+  status_ = mpBusy;
+  previewClosed_ = false;
+}
+
+void TQRPrinter::AddPage(QRPage page) {
+  pages_.push_back(std::move(page));
+  if (OnPageAvailable) OnPageAvailable(PageCount());
+}
+
+void TQRPrinter::EndDoc() {
+  status_ = mpFinished;
+  // One last event, so a preview shows the finished state.
+  if (OnPageAvailable) OnPageAvailable(PageCount());
+}
+
+bool TQRPrinter::PrintSetup() {
+  QRPrintDialogChoice c;
+  c.Title = title_;
+  c.Printers = QRPrinters::Names();
+  c.PrinterIndex = QRPrinters::Resolve(printerIndex_);
+  c.Copies = copies_;
+  c.Collate = collate_;
+  c.PageCount = PageCount();
+  c.FirstPage = firstPage_;
+  c.LastPage = lastPage_;
+  if (!QRPrintDialogHook::Run(c)) return false;
+  printerIndex_ = c.PrinterIndex;
+  copies_ = c.Copies < 1 ? 1 : c.Copies;
+  collate_ = c.Collate;
+  firstPage_ = c.FirstPage;
+  lastPage_ = c.LastPage;
+  return true;
+}
+
+void TQRPrinter::Print() {
+  const QRPageRange range{firstPage_, lastPage_, copies_, collate_};
+  const int index = QRPrinters::Resolve(printerIndex_);
+  if (QRPrinters::IsPdfPrinter(index)) {
+    const std::filesystem::path path = QRPrinters::NewPdfPath(title_);
+    QRPageOutput::WritePdf(pages_, path, range, title_);
+    lastPdfFile_ = Utf8ToUnicode(path.string());
+    return;
+  }
+  const QString name = QString::fromStdU16String(QRPrinters::Names()[static_cast<size_t>(index)]);
+  QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
+  printer.setDocName(QString::fromStdU16String(title_));
+  printer.setColorMode(colorOption_ == 1 ? QPrinter::GrayScale : QPrinter::Color);
+  if (!printer.isValid()) throw Exception(u"The printer \"" + name.toStdU16String() + u"\" is not available");
+  QRPageOutput::Print(printer, pages_, range);
+}
+
+void TQRPrinter::Save(const UnicodeString& fileName) const {
+  QRSavedReport saved{title_, pages_};
+  saved.Save(std::filesystem::path(UnicodeToUtf8(fileName)));
+}
+
+void TQRPrinter::Load(const UnicodeString& fileName) {
+  QRSavedReport saved = QRSavedReport::Load(std::filesystem::path(UnicodeToUtf8(fileName)));
+  pages_ = std::move(saved.Pages);
+  title_ = std::move(saved.Title);
+  status_ = mpFinished;
+}
+
+void TQRPrinter::ExportToFilter(TQRExportFilter* filter) const {
+  if (filter != nullptr) filter->ExportPages(pages_);
+}
+
+void TQRPrinter::WaitForPreviewClose() {
+  if (previewClosed_) return;
+  QEventLoop loop;
+  previewLoop_ = &loop;
+  loop.exec();
+  previewLoop_ = nullptr;
+}
+
+void TQRPrinter::ClosePreview(void*) {
+  previewClosed_ = true;
+  if (previewLoop_ != nullptr) previewLoop_->quit();
+}
