@@ -9,16 +9,16 @@ char16_t FoldCase(char16_t c) {
   return c;
 }
 
-bool SameName(const UnicodeString& a, const UnicodeString& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return FoldCase(x) == FoldCase(y); });
-}
-
 void Erase(std::vector<TComponent*>& list, TComponent* item) {
   list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
 }  // namespace
+
+bool SameText(const UnicodeString& a, const UnicodeString& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return FoldCase(x) == FoldCase(y); });
+}
 
 TComponent::TComponent(TComponent* owner) {
   if (owner) owner->InsertComponent(this);
@@ -44,7 +44,7 @@ TComponent::~TComponent() {
 TComponent* TComponent::FindComponent(const UnicodeString& name) const {
   if (name.empty()) return nullptr;
   for (TComponent* c : components_)
-    if (SameName(c->Name(), name)) return c;
+    if (SameText(c->Name(), name)) return c;
   return nullptr;
 }
 
@@ -79,4 +79,16 @@ void TComponent::RemoveFreeNotification(TComponent* component) {
 
 void TComponent::Notification(TComponent* component, TOperation operation) {
   if (operation == TOperation::opRemove) Erase(freeNotifies_, component);
+}
+
+int TComponent::ComponentIndex() const {
+  if (!owner_) return -1;
+  const auto& list = owner_->components_;
+  return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+void TComponent::GetChildren(std::vector<TComponent*>& children, const TComponent* root) const {
+  if (root != this) return;
+  for (TComponent* c : components_)
+    if (!c->GetParentComponent()) children.push_back(c);
 }

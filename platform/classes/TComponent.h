@@ -2,6 +2,11 @@
 // Components own the components created with them as owner, free them when
 // they go, and tell everyone who asked (FreeNotification) that they are going,
 // so that no reference to a freed component survives.
+//
+// Ownership (who frees) and parentage (where a component sits: the band a
+// control is on, the data set a field belongs to) are separate, as in the
+// class library; the parent side is the virtual GetParentComponent /
+// SetParentComponent / GetChildren trio that streaming walks.
 
 #include <vector>
 
@@ -25,6 +30,8 @@ class TComponent : public TPersistent {
   TComponent* Owner() const { return owner_; }
   int ComponentCount() const { return static_cast<int>(components_.size()); }
   TComponent* Components(int index) const { return components_.at(static_cast<size_t>(index)); }
+  // Position in the owner's list, -1 without owner.
+  int ComponentIndex() const;
   // By name, without regard to case; nullptr when absent or the name is empty.
   TComponent* FindComponent(const UnicodeString& name) const;
 
@@ -34,6 +41,28 @@ class TComponent : public TPersistent {
   // Asks to be told (Notification with opRemove) when `component` is freed.
   void FreeNotification(TComponent* component);
   void RemoveFreeNotification(TComponent* component);
+
+  // Parentage, for streaming. A component with a parent is written inside
+  // its parent's object, all others directly inside the root.
+  virtual bool HasParent() const { return false; }
+  virtual TComponent* GetParentComponent() const { return nullptr; }
+  virtual void SetParentComponent(TComponent* /*parent*/) {}
+  // The components written inside this one's object, in order. The root lists
+  // what it owns that has no parent.
+  virtual void GetChildren(std::vector<TComponent*>& children, const TComponent* root) const;
+
+  // Set while a text form is read into this component; Loaded runs when the
+  // whole file has been read and references are resolved.
+  bool Loading() const { return loading_; }
+  void SetLoading(bool loading) { loading_ = loading; }
+  virtual void Loaded() {}
+
+  // Designer position of a component that is not a control (the "Left" and
+  // "Top" of a query or data source in a form file).
+  int DesignLeft() const { return designLeft_; }
+  int DesignTop() const { return designTop_; }
+  void SetDesignLeft(int left) { designLeft_ = left; }
+  void SetDesignTop(int top) { designTop_ = top; }
 
  protected:
   // Called on this component when `component` is inserted into or removed
@@ -46,4 +75,10 @@ class TComponent : public TPersistent {
   TComponent* owner_ = nullptr;
   std::vector<TComponent*> components_;
   std::vector<TComponent*> freeNotifies_;
+  bool loading_ = false;
+  int designLeft_ = 0;
+  int designTop_ = 0;
 };
+
+// Case-insensitive (ASCII letters) comparison of component and property names.
+bool SameText(const UnicodeString& a, const UnicodeString& b);

@@ -1,5 +1,7 @@
 #pragma once
-// Base of every object that can be streamed.
+// Base of every object that can be streamed. The published properties of a
+// class live in a table registered by class name (TClassInfo), so ClassName
+// is what links an object to its streaming description.
 
 class TPersistent {
  public:

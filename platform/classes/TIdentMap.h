@@ -1,0 +1,34 @@
+#pragma once
+// Names of ordinal values: the elements of an enumeration or set, or the
+// names some integers are written with (colours, character sets). Names are
+// matched without regard to case, as the class library's reader does.
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class TIdentMap {
+ public:
+  TIdentMap(std::initializer_list<std::pair<const char*, std::int64_t>> items);
+  // An enumeration: the names get the values 0, 1, 2 ...
+  static TIdentMap Enumeration(std::initializer_list<const char*> names);
+
+  std::optional<std::int64_t> ValueOf(std::string_view name) const;
+  // nullptr when the value has no name.
+  const char* NameOf(std::int64_t value) const;
+  const std::vector<std::pair<std::string, std::int64_t>>& Items() const { return items_; }
+
+ private:
+  TIdentMap() = default;
+  std::vector<std::pair<std::string, std::int64_t>> items_;
+};
+
+bool SameIdent(std::string_view a, std::string_view b);
+
+// Maps the class library gives names to.
+const TIdentMap& ColorIdents();
+const TIdentMap& CharsetIdents();
