@@ -1,0 +1,37 @@
+#include "platform/data/FbClient.h"
+
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/StrUtils.h"
+
+namespace fbclient {
+
+bool Failed(const ISC_STATUS* status) { return status[0] == 1 && status[1] != 0; }
+
+std::string Message(const ISC_STATUS* status) {
+  std::string message;
+  const ISC_STATUS* p = status;
+  char line[1024];
+  while (fb_interpret(line, sizeof line, &p) > 0) {
+    if (!message.empty()) message += '\n';
+    message += line;
+  }
+  if (message.empty()) message = "Unknown database error";
+  return message;
+}
+
+void Check(const ISC_STATUS* status) {
+  if (!Failed(status)) return;
+  const std::string message = Message(status);
+  // Object names in messages come in the connection's character set or in UTF-8.
+  throw EDatabaseError(IsValidUtf8(message) ? Utf8ToUnicode(message) : AnsiToUnicode(message));
+}
+
+void ParamBlock::Add(char item, const std::string& value, const char* what) {
+  if (value.size() > 255) throw EDatabaseError(Str(what) + u" is too long");
+  bytes_.push_back(item);
+  bytes_.push_back(static_cast<char>(value.size()));
+  bytes_ += value;
+}
+
+}  // namespace fbclient

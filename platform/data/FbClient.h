@@ -1,0 +1,32 @@
+#pragma once
+// Small helpers over the Firebird client library's C interface (ibase.h),
+// shared by the database, transaction and query components. Not for use
+// outside platform/data.
+
+#include <ibase.h>
+
+#include <string>
+
+namespace fbclient {
+
+// Raises EDatabaseError with the server's message when `status` holds an error.
+void Check(const ISC_STATUS* status);
+// The server's message for an error status, lines joined with '\n'.
+std::string Message(const ISC_STATUS* status);
+bool Failed(const ISC_STATUS* status);
+
+// A parameter block: a version byte, then items.
+class ParamBlock {
+ public:
+  explicit ParamBlock(char version) { bytes_.push_back(version); }
+  void Add(char item) { bytes_.push_back(item); }
+  // An item with a text of at most 255 bytes; raises EDatabaseError beyond.
+  void Add(char item, const std::string& value, const char* what);
+  const char* Data() const { return bytes_.data(); }
+  short Length() const { return static_cast<short>(bytes_.size()); }
+
+ private:
+  std::string bytes_;
+};
+
+}  // namespace fbclient

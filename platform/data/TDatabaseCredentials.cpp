@@ -1,0 +1,79 @@
+#include "platform/data/TDatabaseCredentials.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/classes/TStrings.h"
+#include "platform/data/TIBDatabase.h"
+
+namespace {
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::string(value) : std::string();
+}
+
+bool HasEnv(const char* name) { return std::getenv(name) != nullptr; }
+
+std::string TrimBlanks(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return std::string();
+  const auto e = s.find_last_not_of(" \t\r\n");
+  return s.substr(b, e - b + 1);
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+}  // namespace
+
+std::string TDatabaseCredentials::SettingsFile() {
+  if (HasEnv("PELLUCOR_DB_CONFIG")) return Env("PELLUCOR_DB_CONFIG");
+  std::string base = Env("XDG_CONFIG_HOME");
+  if (base.empty()) {
+    const std::string home = Env("HOME");
+    if (home.empty()) return std::string();
+    base = home + "/.config";
+  }
+  return base + "/pellucor/database.ini";
+}
+
+TDatabaseCredentials TDatabaseCredentials::Load() {
+  TDatabaseCredentials c;
+  const std::string path = SettingsFile();
+  if (!path.empty()) {
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    std::string section;
+    while (in && std::getline(in, line)) {
+      line = TrimBlanks(line);
+      if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+      if (line.front() == '[' && line.back() == ']') {
+        section = Lower(TrimBlanks(line.substr(1, line.size() - 2)));
+        continue;
+      }
+      if (section != "connection") continue;
+      const auto eq = line.find('=');
+      if (eq == std::string::npos) continue;
+      const std::string key = Lower(TrimBlanks(line.substr(0, eq)));
+      const std::string value = TrimBlanks(line.substr(eq + 1));
+      if (key == "user_name")
+        c.userName_ = value;
+      else if (key == "password")
+        c.password_ = value;
+    }
+  }
+  if (HasEnv("PELLUCOR_DB_USER")) c.userName_ = Env("PELLUCOR_DB_USER");
+  if (HasEnv("PELLUCOR_DB_PASSWORD")) c.password_ = Env("PELLUCOR_DB_PASSWORD");
+  return c;
+}
+
+void TDatabaseCredentials::ApplyTo(TIBDatabase& database) const {
+  // The settings file is UTF-8; the connection parameters travel as ANSI.
+  if (!userName_.empty()) database.Params()->SetValues(u"user_name", AnsiString(userName_).ToUnicode());
+  if (!password_.empty()) database.Params()->SetValues(u"password", AnsiString(password_).ToUnicode());
+}

@@ -1,0 +1,117 @@
+#include "platform/data/TIBDatabase.h"
+
+#include <ibase.h>
+
+#include <algorithm>
+
+#include "platform/classes/TStringList.h"
+#include "platform/data/FbClient.h"
+#include "platform/data/TIBCustomDataSet.h"
+#include "platform/data/TIBTransaction.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/StrUtils.h"
+
+static_assert(sizeof(isc_db_handle) == sizeof(std::uint32_t), "client handles are 32-bit");
+
+TIBDatabase::TIBDatabase(TComponent* owner) : TComponent(owner), params_(std::make_unique<TStringList>()) {}
+
+TIBDatabase::~TIBDatabase() {
+  try {
+    Detach();
+  } catch (...) {
+  }
+  for (TIBCustomDataSet* ds : dataSets_) ds->database_ = nullptr;
+  for (TIBTransaction* tr : transactions_) tr->database_ = nullptr;
+}
+
+TStrings* TIBDatabase::Params() const { return params_.get(); }
+
+void TIBDatabase::SetDatabaseName(const UnicodeString& name) {
+  if (Connected()) throw EDatabaseError(u"Cannot change the database name while connected");
+  databaseName_ = name;
+}
+
+void TIBDatabase::SetDefaultTransaction(TIBTransaction* transaction) {
+  defaultTransaction_ = transaction;
+  if (transaction && !transaction->DefaultDatabase()) transaction->SetDefaultDatabase(this);
+}
+
+void TIBDatabase::SetConnected(bool connected) {
+  if (connected == Connected()) return;
+  if (connected)
+    Attach();
+  else
+    Detach();
+}
+
+void TIBDatabase::CheckConnected() const {
+  if (!Connected()) throw EDatabaseError(u"Database not connected");
+}
+
+void TIBDatabase::Attach() {
+  if (Trim(databaseName_).empty()) throw EDatabaseError(u"Database name is missing");
+  fbclient::ParamBlock dpb(isc_dpb_version1);
+  bool hasCharset = false;
+  for (int i = 0; i < params_->Count(); ++i) {
+    const String line = Trim(params_->Strings(i));
+    if (line.empty()) continue;
+    const String name = LowerCase(Trim(params_->Names(i)));
+    const std::string value = AnsiString::FromUnicode(params_->ValueFromIndex(i)).Bytes();
+    if (name == u"user_name") {
+      dpb.Add(isc_dpb_user_name, value, "The user name");
+    } else if (name == u"password") {
+      dpb.Add(isc_dpb_password, value, "The password");
+    } else if (name == u"lc_ctype") {
+      dpb.Add(isc_dpb_lc_ctype, value, "The character set name");
+      hasCharset = true;
+    } else if (name == u"sql_role_name") {
+      dpb.Add(isc_dpb_sql_role_name, value, "The role name");
+    } else {
+      throw EDatabaseError(u"Unknown database parameter '" + name + u"'");
+    }
+  }
+  // 8-bit text arrives as ANSI unless the form asks for another character set.
+  if (!hasCharset) dpb.Add(isc_dpb_lc_ctype, "WIN1252", "The character set name");
+  dpb.Add(isc_dpb_utf8_filename);
+  dpb.Add(static_cast<char>(0));
+  const std::string path = UnicodeToUtf8(databaseName_);
+  ISC_STATUS_ARRAY status{};
+  isc_db_handle handle = 0;
+  isc_attach_database(status, 0, path.c_str(), &handle, dpb.Length(), dpb.Data());
+  fbclient::Check(status);
+  handle_ = handle;
+}
+
+void TIBDatabase::Detach() {
+  if (!handle_) return;
+  // Statements and transactions belong to the connection: end them first.
+  for (TIBCustomDataSet* ds : std::vector<TIBCustomDataSet*>(dataSets_)) ds->Detach();
+  std::vector<std::string> errors;
+  for (TIBTransaction* tr : std::vector<TIBTransaction*>(transactions_)) {
+    if (!tr->InTransaction()) continue;
+    try {
+      tr->End(true);
+    } catch (const Exception& e) {
+      errors.push_back(e.what());
+    }
+  }
+  ISC_STATUS_ARRAY status{};
+  isc_db_handle handle = handle_;
+  isc_detach_database(status, &handle);
+  handle_ = 0;
+  fbclient::Check(status);
+}
+
+void TIBDatabase::ExecuteImmediate(const AnsiString& sql, TIBTransaction* transaction) {
+  CheckConnected();
+  TIBTransaction* tr = transaction ? transaction : defaultTransaction_;
+  if (!tr) throw EDatabaseError(u"Transaction not assigned");
+  if (!tr->InTransaction()) tr->StartTransaction();
+  ISC_STATUS_ARRAY status{};
+  isc_tr_handle trHandle = *tr->Handle();
+  isc_db_handle dbHandle = handle_;
+  isc_dsql_execute_immediate(status, &dbHandle, &trHandle, 0, sql.c_str(), static_cast<unsigned short>(sqlDialect_),
+                             nullptr);
+  fbclient::Check(status);
+}
