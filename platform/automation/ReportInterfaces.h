@@ -128,8 +128,9 @@ class IDatabaseTables : public IDispatch {
   // (with "_1", "_2" ... appended when the report already has that name).
   // A connection buffer that names a data source ("DSN=name;...") gives the
   // table the fields that the data source describes for that location; an
-  // unknown data source or table leaves it without fields. The password is
-  // never kept in the report.
+  // unknown data source or table leaves it without fields and gives S_FALSE
+  // (success; the description says why). The password is never kept in the
+  // report.
   virtual HRESULT Add(const UnicodeString& location, const Variant& subLocation = Variant(),
                       const Variant& connectBufferString = Variant(), const Variant& tableType = Variant(),
                       const Variant& dllName = Variant(), const Variant& serverName = Variant(),
