@@ -91,3 +91,78 @@ AnsiString EncodeEANBarcode(AnsiString digits) {
   for (size_t i = 0; i < work.size(); ++i) out[i] = GlyphChar(pattern[i], work[i] - '0');
   return AnsiString::FromBytes(std::move(out));
 }
+
+// --- Numeric-code key editor -------------------------------------------------
+
+#include "platform/ui/TCustomEdit.h"
+
+namespace {
+
+void StoreCode(TCustomEdit* edit, const AnsiString& text, int cursor) {
+  edit->SetText(text.ToUnicode());
+  edit->SetModified(true);
+  edit->SetSelStart(cursor);
+}
+
+}  // namespace
+
+void NumericCodeKeyDown(TCustomEdit* edit, WORD& key, TShiftState shift, int width) {
+  if (edit == nullptr) return;
+  AnsiString text = AnsiString::FromUnicode(edit->Text());
+  const int p = edit->SelStart();
+  const int selection = edit->SelLength();
+  const bool shifted = shift.Contains(ssShift);
+  WORD digit = 0xFFFF;
+  switch (key) {
+    case VK_RETURN:
+    case VK_SHIFT:
+    case VK_ESCAPE:
+      return;
+    case VK_END:
+      if (!shifted) edit->SetSelStart(text.Length());
+      return;
+    case VK_HOME:
+    case VK_LEFT:
+    case VK_RIGHT:
+      if (shifted) return;
+      if (key == VK_HOME) edit->SetSelStart(0);
+      if (key == VK_LEFT) edit->SetSelStart(p > 0 ? p - 1 : 0);
+      if (key == VK_RIGHT) edit->SetSelStart(p < text.Length() ? p + 1 : p);
+      key = 0;
+      return;
+    case VK_BACK:
+      if (!text.IsEmpty() && p > 0) {
+        if (selection > 0) {
+          text.Delete(p + 1, selection);
+        } else {
+          text.Delete(p, 1);
+        }
+        StoreCode(edit, ZeroPad(text, width), p);
+      }
+      key = 0;
+      return;
+    case VK_DELETE:
+      if (!text.IsEmpty() && p < width) {
+        const int removed = selection > 0 ? selection : 1;
+        text.Delete(p + 1, removed);
+        StoreCode(edit, ZeroPad(text, width), p + removed);
+      }
+      key = 0;
+      return;
+    default:
+      if (key >= '0' && key <= '9') digit = static_cast<WORD>(key - '0');
+      if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9) digit = static_cast<WORD>(key - VK_NUMPAD0);
+      break;
+  }
+  key = 0;
+  if (digit > 9) return;
+  const char typed = static_cast<char>('0' + digit);
+  if (!(text.IsEmpty() || selection > 0 || (p > 0 && text[1] == '0'))) return;
+  int cursor = p;
+  if (selection > 0) {
+    cursor = p + selection;
+    text.Delete(p + 1, selection);
+  }
+  text.Insert(AnsiString(typed), p + 1);
+  StoreCode(edit, ZeroPad(text, width), cursor);
+}

@@ -17,3 +17,14 @@ AnsiString ZeroPad(AnsiString text, int width);
 AnsiString EncodeEANBarcode(AnsiString digits);
 // One glyph: pattern letter (P S A B X D C) and a one-digit text; empty for another letter.
 AnsiString EANGlyph(char letter, AnsiString digit);
+
+// --- Numeric-code key editor -------------------------------------------------
+#include "platform/ui/Keys.h"
+
+class TCustomEdit;
+
+// Key-down handler that edits a read-only edit as a zero-padded code of `width`
+// digits whose digits come in from the right, like a counter. Sets key to 0
+// for every key it swallows; Enter, Shift, Esc and End (and Home, Left and
+// Right with Shift) pass on.
+void NumericCodeKeyDown(TCustomEdit* edit, WORD& key, TShiftState shift, int width);

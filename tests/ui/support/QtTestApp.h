@@ -1,0 +1,50 @@
+#pragma once
+// Header-only helpers for widget tests (any test folder may include them):
+// one QApplication per test program, keys sent as the user types them, and
+// activation of a window so that focus changes send their events.
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include "platform/ui/Keys.h"
+
+inline QApplication& QtTestApp() {
+  static int argc = 1;
+  static char name[] = "test";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  return app;
+}
+
+// Sends a key press (and release) for a virtual-key code to `widget`, as the
+// window system delivers it to the focused control.
+inline void SendKey(QWidget* widget, WORD virtualKey, TShiftState shift = {}) {
+  bool keypad = false;
+  const int qtKey = QtKeyOf(virtualKey, &keypad);
+  Qt::KeyboardModifiers modifiers;
+  if (shift.Contains(ssShift)) modifiers |= Qt::ShiftModifier;
+  if (shift.Contains(ssCtrl)) modifiers |= Qt::ControlModifier;
+  if (shift.Contains(ssAlt)) modifiers |= Qt::AltModifier;
+  if (keypad) modifiers |= Qt::KeypadModifier;
+  QString text;
+  if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) text = QChar(u'0' + (qtKey - Qt::Key_0));
+  QKeyEvent press(QEvent::KeyPress, qtKey, modifiers, text);
+  QApplication::sendEvent(widget, &press);
+  QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers, text);
+  QApplication::sendEvent(widget, &release);
+}
+
+// Sends the key to the control that has the focus.
+inline void SendKeyToFocus(WORD virtualKey, TShiftState shift = {}) {
+  QWidget* target = QApplication::focusWidget();
+  if (target) SendKey(target, virtualKey, shift);
+}
+
+// Shows and activates `window`; focus changes inside it then send their events.
+inline void ShowActive(QWidget* window) {
+  window->show();
+  window->activateWindow();
+  QApplication::setActiveWindow(window);
+  QApplication::processEvents();
+}
