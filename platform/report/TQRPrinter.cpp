@@ -1,5 +1,6 @@
 #include "platform/report/TQRPrinter.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -12,7 +13,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
 
-TQRPrinter::TQRPrinter() = default;
+TQRPrinter::TQRPrinter(TComponent* owner) : TComponent(owner) {}
 
 TQRPrinter::~TQRPrinter() {
   if (previewLoop_ != nullptr) previewLoop_->quit();
@@ -105,4 +106,9 @@ void TQRPrinter::WaitForPreviewClose() {
 void TQRPrinter::ClosePreview(void*) {
   previewClosed_ = true;
   if (previewLoop_ != nullptr) previewLoop_->quit();
+  if (deleteOnClose_) {
+    deleteOnClose_ = false;
+    TQRPrinter* self = this;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [self] { delete self; }, Qt::QueuedConnection);
+  }
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/classes/TComponent.h"
 #include "platform/report/QRPage.h"
 #include "platform/report/TQRPage.h"
 #include "platform/rtl/UnicodeString.h"
@@ -16,10 +17,12 @@ class TQRExportFilter;
 
 enum TQRPrinterStatus { mpReady, mpBusy, mpFinished };
 
-class TQRPrinter {
+// A component, as the report's OnPreview hands it over as the event's sender.
+class TQRPrinter : public TComponent {
  public:
-  TQRPrinter();
-  ~TQRPrinter();
+  explicit TQRPrinter(TComponent* owner = nullptr);
+  ~TQRPrinter() override;
+  const char* ClassName() const override { return "TQRPrinter"; }
   TQRPrinter(const TQRPrinter&) = delete;
   TQRPrinter& operator=(const TQRPrinter&) = delete;
 
@@ -73,6 +76,9 @@ class TQRPrinter {
   void WaitForPreviewClose();
   void ClosePreview(void* previewWindow);
   bool PreviewClosed() const { return previewClosed_; }
+  // For a printer object nobody waits for any more: ClosePreview frees it,
+  // once the window's close has finished with it.
+  void DeleteWhenPreviewCloses() { deleteOnClose_ = true; }
 
   // The file the last Print wrote when it went to the PDF printer.
   const UnicodeString& LastPdfFile() const { return lastPdfFile_; }
@@ -95,6 +101,7 @@ class TQRPrinter {
   int colorOption_ = 0;
   TQRPaperSize paperSize_ = A4;
   bool previewClosed_ = false;
+  bool deleteOnClose_ = false;
   QEventLoop* previewLoop_ = nullptr;
   UnicodeString lastPdfFile_;
 };
