@@ -48,6 +48,11 @@ void TQuickRep::Preview() {
   gEngine->Preview(*this);
 }
 
+void TQuickRep::PrinterSetup() {
+  if (!gEngine) throw Exception("No report engine is installed");
+  gEngine->PrinterSetup(*this);
+}
+
 void TQuickRep::Notification(TComponent* component, TOperation operation) {
   TQRBasePanel::Notification(component, operation);
   if (operation == TOperation::opRemove && component == dataSet_) dataSet_ = nullptr;

@@ -37,6 +37,8 @@ class TQRReportEngine {
   virtual ~TQRReportEngine() = default;
   virtual void Print(TQuickRep& report) = 0;
   virtual void Preview(TQuickRep& report) = 0;
+  // The printer dialog for the report; a cancel sets the report's Tag to 1.
+  virtual void PrinterSetup(TQuickRep& report) { (void)report; }
 };
 // The engine in use (nullptr until one is installed); not owned.
 TQRReportEngine* QRReportEngine();
@@ -100,6 +102,8 @@ class TQuickRep : public TQRBasePanel {
   // Through the installed report engine; Exception when there is none.
   void Print();
   void Preview();
+  // The printer dialog: stores the choice in PrinterSettings; a cancel sets Tag to 1.
+  void PrinterSetup();
 
   TQRReportBeforePrintEvent BeforePrint;
   TQRNotifyEvent AfterPrint;
