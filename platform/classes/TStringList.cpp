@@ -120,3 +120,7 @@ void TStringList::SetCaseSensitive(bool caseSensitive) {
 int TStringList::CompareStrings(std::u16string_view a, std::u16string_view b) const {
   return caseSensitive_ ? CompareStr(a, b) : CompareText(a, b);
 }
+
+bool TStringList::SameStrings(std::u16string_view a, std::u16string_view b) const {
+  return caseSensitive_ ? a == b : SameText(a, b);
+}

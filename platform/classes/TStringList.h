@@ -58,6 +58,7 @@ class TStringList : public TStrings {
 
  protected:
   int CompareStrings(std::u16string_view a, std::u16string_view b) const override;
+  bool SameStrings(std::u16string_view a, std::u16string_view b) const override;
 
  private:
   struct Item {

@@ -171,18 +171,24 @@ bool NeedsQuotes(std::u16string_view s) {
 
 }  // namespace
 
+bool TStrings::SameText(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() && View(a).compare(View(b), Qt::CaseInsensitive) == 0;
+}
+
 int TStrings::CompareText(std::u16string_view a, std::u16string_view b) {
+  // Texts that differ in letter case alone are the same text, and only those:
+  // the collator ignores some characters altogether, and then the plain
+  // case-insensitive order decides.
+  const int folded = Sign(View(a).compare(View(b), Qt::CaseInsensitive));
+  if (folded == 0) return 0;
   const int c = Sign(Collator(false).compare(View(a), View(b)));
-  if (c != 0) return c;
-  // The collator ignores some characters altogether; only texts that differ
-  // in letter case alone are the same text here.
-  return Sign(View(a).compare(View(b), Qt::CaseInsensitive));
+  return c != 0 ? c : folded;
 }
 
 int TStrings::CompareStr(std::u16string_view a, std::u16string_view b) {
+  if (a == b) return 0;
   const int c = Sign(Collator(true).compare(View(a), View(b)));
-  if (c != 0) return c;
-  return Sign(View(a).compare(View(b), Qt::CaseSensitive));
+  return c != 0 ? c : Sign(View(a).compare(View(b), Qt::CaseSensitive));
 }
 
 void TStrings::IndexError(int index) {
@@ -229,7 +235,7 @@ void TStrings::Exchange(int index1, int index2) {
 
 int TStrings::IndexOf(const String& text) const {
   for (int i = 0; i < Count(); ++i)
-    if (CompareStrings(Strings(i), text) == 0) return i;
+    if (SameStrings(Strings(i), text)) return i;
   return -1;
 }
 
@@ -255,7 +261,7 @@ int TStrings::IndexOfName(const String& name) const {
   for (int i = 0; i < Count(); ++i) {
     const String line = Strings(i);
     const auto eq = line.find(u'=');
-    if (eq != String::npos && CompareStrings(std::u16string_view(line).substr(0, eq), name) == 0) return i;
+    if (eq != String::npos && SameStrings(std::u16string_view(line).substr(0, eq), name)) return i;
   }
   return -1;
 }

@@ -128,10 +128,14 @@ class TStrings : public TPersistent {
   // (CompareText) or not at all (CompareStr).
   static int CompareText(std::u16string_view a, std::u16string_view b);
   static int CompareStr(std::u16string_view a, std::u16string_view b);
+  // CompareText(a, b) == 0.
+  static bool SameText(std::u16string_view a, std::u16string_view b);
 
  protected:
-  // The comparison IndexOf and IndexOfName use; TStringList follows its CaseSensitive.
+  // The order of a sorted list; TStringList follows its CaseSensitive.
   virtual int CompareStrings(std::u16string_view a, std::u16string_view b) const { return CompareText(a, b); }
+  // CompareStrings(a, b) == 0, without the cost of the linguistic order: what IndexOf and IndexOfName use.
+  virtual bool SameStrings(std::u16string_view a, std::u16string_view b) const { return SameText(a, b); }
   // Called when the first BeginUpdate starts and the last EndUpdate ends a batch.
   virtual void SetUpdateState(bool /*updating*/) {}
   [[noreturn]] static void IndexError(int index);
