@@ -38,8 +38,6 @@ QStringView View(std::u16string_view s) { return QStringView(s.data(), static_ca
 
 int Sign(int v) { return (v > 0) - (v < 0); }
 
-UnicodeString Utf8ToUnicodeText(std::string_view bytes) { return Utf8ToUnicode(bytes); }
-
 UnicodeString Utf16ToUnicode(std::string_view bytes, bool bigEndian) {
   UnicodeString out;
   out.reserve(bytes.size() / 2);
@@ -78,7 +76,8 @@ String PathText(const fs::path& p) { return Utf8ToUnicode(p.string()); }
 
 String AbsoluteText(const fs::path& p) {
   std::error_code ec;
-  const fs::path abs = fs::absolute(p, ec);
+  // The full name, as the class library reports it.
+  const fs::path abs = fs::absolute(p, ec).lexically_normal();
   return PathText(ec ? p : abs);
 }
 
@@ -373,7 +372,7 @@ void TStrings::LoadFromBytes(std::string_view bytes) {
   String text;
   if (starts("\xEF\xBB\xBF")) {
     encoding = TTextEncoding::Utf8;
-    text = Utf8ToUnicodeText(bytes.substr(3));
+    text = Utf8ToUnicode(bytes.substr(3));
   } else if (starts("\xFF\xFE")) {
     encoding = TTextEncoding::Utf16LE;
     text = Utf16ToUnicode(bytes.substr(2), false);

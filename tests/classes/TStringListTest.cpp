@@ -120,6 +120,15 @@ TEST(TStringList, LoadFromFileThatCannotBeOpenedRaisesAndKeepsTheList) {
     }
     EXPECT_EQ(Lines(list), std::vector<String>{u"kept"});
   }
+  // A relative name is reported as the full name.
+  TStringList list;
+  try {
+    list.LoadFromFile(u"no-such-folder/../no-such-list.txt");
+    ADD_FAILURE() << "no error";
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(Utf8(e.Message), "Cannot open file \"" + (fs::current_path() / "no-such-list.txt").string() +
+                                   "\". No such file or directory");
+  }
 }
 
 TEST(TStringList, LoadFromFileReadsTheFileWhole) {
