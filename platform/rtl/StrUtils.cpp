@@ -152,7 +152,11 @@ int CompareText(const String& a, const String& b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-bool SameText(const String& a, const String& b) { return a.size() == b.size() && CompareText(a, b) == 0; }
+// Weak: the component layer defines the same function (same ASCII folding),
+// and whichever is linked in serves every caller.
+__attribute__((weak)) bool SameText(const String& a, const String& b) {
+  return a.size() == b.size() && CompareText(a, b) == 0;
+}
 
 bool SameText(const AnsiString& a, const AnsiString& b) {
   if (a.Length() != b.Length()) return false;

@@ -63,6 +63,7 @@ TEST(StrUtils, AsciiCaseLeavesOtherLettersAlone) {
   EXPECT_TRUE(SameText(String(u"Etiquetas"), String(u"ETIQUETAS")));
   EXPECT_FALSE(SameText(String(u"Ñ"), String(u"ñ")));
   EXPECT_FALSE(SameText(String(u"ab"), String(u"abc")));
+  EXPECT_FALSE(SameText(AnsiString("Ñ"), AnsiString("ñ")));
   EXPECT_TRUE(SameText(AnsiString("EtqArt"), AnsiString("ETQART")));
   EXPECT_LT(CompareText(u"abc", u"ABD"), 0);
   EXPECT_GT(CompareText(u"abcd", u"ABC"), 0);
