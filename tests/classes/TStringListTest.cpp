@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <vector>
 
 #include "platform/rtl/CodePage.h"
@@ -73,6 +74,53 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"UTF-16 odd last byte is dropped", std::string("\xFF\xFE" "a\0b", 5), {u"a"}, E::Utf16LE},
         LoadCase{"NUL inside a line is kept", std::string("a\0b\r\n", 5), {String(u"a\0b", 3)}, E::Ansi}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// Random lines joined by random breaks, in every encoding, load back as
+// exactly those lines.
+TEST(TStringList, RandomLinesAndBreaksLoadBackInEveryEncoding) {
+  std::mt19937 random(16122026);
+  const std::u16string alphabet = u"aZ é€Ω;=\"\t\x01";
+  const std::vector<std::u16string> breaks = {u"\r\n", u"\n", u"\r"};
+  for (int round = 0; round < 400; ++round) {
+    std::vector<String> lines(random() % 6);
+    String text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const size_t length = random() % 5;
+      for (size_t k = 0; k < length; ++k) lines[i] += alphabet[random() % alphabet.size()];
+      text += lines[i];
+      const bool last = i + 1 == lines.size();
+      if (!last || lines[i].empty() || random() % 2) {
+        // CR then LF would be one break: after a CR, an empty line ends with CR LF or CR.
+        const bool afterCr = !text.empty() && text.back() == u'\r';
+        const std::u16string& br = breaks[random() % breaks.size()];
+        text += (afterCr && br == u"\n") ? u"\r" : br;
+      }
+    }
+    for (TTextEncoding encoding : {E::Utf8, E::Utf16LE, E::Utf16BE, E::Ansi}) {
+      std::string bytes;
+      switch (encoding) {
+        case E::Utf8: bytes = "\xEF\xBB\xBF" + UnicodeToUtf8(text); break;
+        case E::Utf16LE:
+        case E::Utf16BE:
+          bytes = encoding == E::Utf16LE ? "\xFF\xFE" : "\xFE\xFF";
+          for (char16_t c : text) {
+            const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
+            bytes += encoding == E::Utf16LE ? std::string{lo, hi} : std::string{hi, lo};
+          }
+          break;
+        case E::Ansi: bytes = UnicodeToAnsi(text); break;
+      }
+      TStringList list;
+      list.LoadFromBytes(bytes);
+      std::vector<String> expected = lines;
+      if (encoding == E::Ansi)  // Ω is not in the code page
+        for (String& l : expected)
+          for (char16_t& c : l)
+            if (c == u'Ω') c = u'?';
+      ASSERT_EQ(Lines(list), expected) << round << " encoding " << static_cast<int>(encoding);
+    }
+  }
+}
 
 TEST(TStringList, SaveWritesTheEncodingItWasLoadedWith) {
   struct Case {
