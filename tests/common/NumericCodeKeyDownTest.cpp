@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"SecondDigit", "001234", 6, 0, '5', kNone, "012345", 6, false, true},
         KeyCase{"LastFreePlace", "012345", 6, 0, '6', kNone, "123456", 6, false, true},
         KeyCase{"FullCodeRefusesDigit", "123456", 6, 0, '7', kNone, "123456", 6, false, false},
-        KeyCase{"DigitInsideDropsLeadingZero", "001234", 3, 0, '9', kNone, "012934", 3, false, true},
+        KeyCase{"DigitInsideDropsLeadingZero", "001234", 3, 0, '9', kNone, "019234", 3, false, true},
         KeyCase{"NumericPadDigit", "000123", 6, 0, VK_NUMPAD0 + 4, kNone, "001234", 6, false, true},
         KeyCase{"DigitWithShiftStillTypes", "000123", 6, 0, '4', kShift, "001234", 6, false, true},
         KeyCase{"DigitAtCaretZeroRefused", "000123", 0, 0, '4', kNone, "000123", 0, false, false},
