@@ -474,9 +474,10 @@ std::unique_ptr<TReportDocument> Parse(std::string_view bytes) {
   if (!format || !format->is_string() || format->get_ref<const std::string&>() != kFormat)
     Corrupt("format", std::string("expected \"") + kFormat + "\"");
   const Json* version = Reader::Member(root, "version");
-  if (!version || !version->is_number_integer() || version->get<std::int64_t>() < 1)
+  // Integers above zero parse as unsigned; anything else is no version.
+  if (!version || !version->is_number_unsigned() || version->get<std::uint64_t>() < 1)
     Corrupt("version", "expected a version number");
-  if (version->is_number_unsigned() ? version->get<std::uint64_t>() > kVersion : version->get<std::int64_t>() > kVersion)
+  if (version->get<std::uint64_t>() > kVersion)
     throw EReportDocumentError(HRESULT_UNSUPPORTED_TYPE,
                                U16("report document version " + version->dump() + " is newer than this server (" +
                                    std::to_string(kVersion) + ")"));
