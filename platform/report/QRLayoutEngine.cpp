@@ -331,10 +331,6 @@ void Pass::Run() {
     return;
   }
   StartPage();
-  if (TQRCustomBand* title = report_.BandOfType(rbTitle)) {
-    PrintBand(title);
-    columnTop_ = y_;
-  }
   if (!empty) Records();
   if (TQRCustomBand* summary = report_.BandOfType(rbSummary)) PrintBand(summary);
   FinishPage(true);
@@ -356,6 +352,9 @@ void Pass::StartPage() {
     inPageBand_ = true;
     PrintBand(ph);
     inPageBand_ = false;
+  }
+  if (pageNumber_ == 1) {
+    if (TQRCustomBand* title = report_.BandOfType(rbTitle)) PrintBand(title);
   }
   columnTop_ = y_;
   if (TQRCustomBand* ch = report_.BandOfType(rbColumnHeader)) PrintBand(ch);
