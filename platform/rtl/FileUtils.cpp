@@ -37,8 +37,8 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 // Makes sure a rename inside the folder survives a crash.
 void SyncFolder(const std::string& file) {
-  std::string dir = fs::path(file).parent_path().string();
-  if (dir.empty()) dir = ".";
+  const fs::path parent = fs::path(file).parent_path();
+  const fs::path dir = parent.empty() ? fs::path(".") : parent;
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     ::fsync(fd);

@@ -1,0 +1,92 @@
+// links: rtl
+// FormatFloat calls per second, against copying the input (mask) string.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/FormatFloat.h"
+
+namespace {
+
+struct Input {
+  String mask;
+  double value;
+};
+
+const std::vector<Input>& Inputs() {
+  static const std::vector<Input> inputs = {
+      {u"#,##0.00 €", 1234.5},      {u"0.00", 3.14159},           {u"#,##0.00;(#,##0.00);'-'", -98765.4321},
+      {u"0.000", 0.0005},           {u"#,##0", 1234567890.0},     {u"0.00E+00", 6.02214076e23},
+      {u"#,##0.00 €", 0.0},         {u"0.##", 12.5},
+  };
+  return inputs;
+}
+
+void BM_CopyInput(benchmark::State& state) {
+  const auto& in = Inputs();
+  size_t i = 0;
+  for (auto _ : state) {
+    String copy = in[i++ % in.size()].mask;
+    benchmark::DoNotOptimize(copy);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CopyInput);
+
+void BM_FormatFloat(benchmark::State& state) {
+  const auto& in = Inputs();
+  const TFormatSettings es = TFormatSettings::Spanish();
+  size_t i = 0;
+  for (auto _ : state) {
+    const Input& x = in[i++ % in.size()];
+    String out = FormatFloat(x.mask, x.value, es);
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FormatFloat);
+
+void BM_FloatToStr(benchmark::State& state) {
+  const auto& in = Inputs();
+  const TFormatSettings es = TFormatSettings::Spanish();
+  size_t i = 0;
+  for (auto _ : state) {
+    String out = FloatToStr(in[i++ % in.size()].value, es);
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FloatToStr);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> perCall;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& r : runs)
+      if (r.iterations > 0) perCall[r.benchmark_name()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const auto base = reporter.perCall.find("BM_CopyInput");
+  if (base != reporter.perCall.end() && base->second > 0) {
+    for (const char* name : {"BM_FormatFloat", "BM_FloatToStr"}) {
+      const auto it = reporter.perCall.find(name);
+      if (it == reporter.perCall.end()) continue;
+      std::printf("calls per second %s: %.0f, copy of the input: %.0f\n", name + 3, 1e9 / it->second,
+                  1e9 / base->second);
+      std::printf("ratio %s/copy: %.2f\n", name + 3, it->second / base->second);
+    }
+  }
+  benchmark::Shutdown();
+  return 0;
+}
