@@ -1,0 +1,126 @@
+// Saved reports: what is saved loads back into the same pages; anything else
+// is refused with a clear error; an existing file survives a failed save.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/report/QRSavedReport.h"
+#include "platform/report/TQRPrinter.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exception.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+QRPage SamplePage() {
+  QRPage page;
+  page.Width = Mm(148);
+  page.Height = Mm(210);
+  QRTextItem t;
+  t.Box = QRRectMm{Mm(1.25), Mm(2.5), Mm(70), Mm(5.123456789)};
+  t.Text = u"Jamón ibérico — 12,50 €\nsegunda línea";
+  t.Font = QRFontSpec{u"EAN-13 Half Height", 13.5, true, true, true, true, 0xFF102030};
+  t.HAlign = QRHAlign::Right;
+  t.VAlign = QRVAlign::Bottom;
+  t.WordWrap = true;
+  page.Items.push_back(t);
+  QRShapeItem s;
+  s.Kind = QRShapeKind::Ellipse;
+  s.Box = QRRectMm{Mm(3), Mm(4), Mm(5), Mm(6)};
+  s.Pen = false;
+  s.Brush = QRBrushStyle::Solid;
+  s.BrushColor = 0x80FF0000;
+  page.Items.push_back(s);
+  QRImageItem im;
+  im.Box = QRRectMm{Mm(10), Mm(10), Mm(20), Mm(20)};
+  im.Data = std::string("\x89PNG\r\n\x1a\n\0\xff", 10);
+  im.Fit = QRImageFit::KeepAspect;
+  page.Items.push_back(im);
+  return page;
+}
+
+std::string Read(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(QRSavedReport, RoundTripGivesTheSamePages) {
+  TempDir dir;
+  QRSavedReport saved{u"Etiquetas", {SamplePage(), QRPage{}}};
+  saved.Save(dir / "copia.qrp");
+  const QRSavedReport loaded = QRSavedReport::Load(dir / "copia.qrp");
+  EXPECT_EQ(loaded.Title, u"Etiquetas");
+  EXPECT_EQ(loaded.Pages, saved.Pages);
+}
+
+TEST(QRSavedReport, PrinterObjectSavesAndLoadsItsPages) {
+  TempDir dir;
+  TQRPrinter a;
+  a.SetTitle(u"Informe");
+  a.BeginDoc();
+  a.AddPage(SamplePage());
+  a.AddPage(SamplePage());
+  a.EndDoc();
+  const UnicodeString name = Utf8ToUnicode((dir / "informe.qrp").string());
+  a.Save(name);
+  TQRPrinter b;
+  b.Load(name);
+  EXPECT_EQ(b.Pages(), a.Pages());
+  EXPECT_EQ(b.PageCount(), 2);
+  EXPECT_EQ(b.Status(), mpFinished);
+  EXPECT_EQ(b.Title(), u"Informe");
+}
+
+TEST(QRSavedReport, RefusesWhatIsNoSavedReport) {
+  const std::string good = QRSavedReport{u"t", {SamplePage()}}.ToText();
+  const auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string s = good;
+    const size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? s : s.replace(at, from.size(), to);
+  };
+  const std::string bad[] = {
+      "",
+      "not json at all",
+      "[]",
+      "{\"format\": \"something else\", \"version\": 1, \"title\": \"\", \"pages\": []}",
+      "{\"format\": \"Pellucor saved report\", \"version\": 2, \"title\": \"\", \"pages\": []}",
+      "{\"format\": \"Pellucor saved report\", \"version\": 1, \"title\": \"\", \"pages\": {}}",
+      replaced("\"type\": \"shape\"", "\"type\": \"blob\""),
+      replaced("\"halign\": \"right\"", "\"halign\": \"middle\""),
+      replaced("\"width\": 148.0", "\"width\": -1"),
+      replaced("\"width\": 148.0", "\"width\": \"wide\""),
+      replaced("\"wordwrap\": true", "\"wordwrap\": 1"),
+      replaced("\"size\": 13.5", "\"size\": 1e308"),
+      replaced("\"brushcolor\": 2164195328", "\"brushcolor\": -5"),
+      good.substr(0, good.size() / 2),
+  };
+  for (const std::string& text : bad) {
+    EXPECT_THROW(QRSavedReport::FromText(text), EConvertError) << text.substr(0, 80);
+  }
+}
+
+TEST(QRSavedReport, MissingFileIsAnOpenError) {
+  TempDir dir;
+  EXPECT_THROW(QRSavedReport::Load(dir / "none.qrp"), EFOpenError);
+  EXPECT_THROW(QRSavedReport::Load(dir.Path()), EFOpenError);
+}
+
+TEST(QRSavedReport, FailedSaveKeepsTheOldFile) {
+  TempDir dir;
+  const auto path = dir / "keep.qrp";
+  QRSavedReport{u"old", {QRPage{}}}.Save(path);
+  const std::string before = Read(path);
+  // A folder where the temporary file would go makes the write fail.
+  std::filesystem::create_directory(dir / "keep.qrp.part");
+  EXPECT_THROW((QRSavedReport{u"new", {SamplePage()}}.Save(path)), EFCreateError);
+  EXPECT_EQ(Read(path), before);
+  EXPECT_THROW((QRSavedReport{u"x", {}}.Save(dir / "no-folder" / "a.qrp")), EFCreateError);
+}
+
+}  // namespace
