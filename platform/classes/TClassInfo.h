@@ -98,6 +98,7 @@ struct TClassInfo {
   // that must not know about streaming (data sets and their fields).
   std::function<void(const TComponent&, const TComponent* root, std::vector<TComponent*>&)> GetChildren;
   std::function<void(TComponent& child, TComponent& parent)> SetParent;
+  std::function<TComponent*(const TComponent&)> GetParent;
 };
 
 // ---- registry ---------------------------------------------------------------
@@ -177,7 +178,7 @@ class TClassBuilder {
   TClassBuilder& Float(const char* name, G get, S set, std::optional<double> def = std::nullopt) {
     TPropInfo p = Base(name, TPropKind::Float);
     p.GetFloat = [get](const TPersistent& o) { return static_cast<double>(std::invoke(get, Cast(o))); };
-    p.SetFloat = [set](TPersistent& o, double v) { std::invoke(set, Cast(o), v); };
+    p.SetFloat = [set](TPersistent& o, double v) { std::invoke(set, CastMut(o), v); };
     p.FloatDefault = def;
     return Add(std::move(p));
   }
@@ -185,7 +186,7 @@ class TClassBuilder {
   TClassBuilder& Str(const char* name, G get, S set) {
     TPropInfo p = Base(name, TPropKind::String);
     p.GetStr = [get](const TPersistent& o) { return UnicodeString(std::invoke(get, Cast(o))); };
-    p.SetStr = [set](TPersistent& o, const UnicodeString& v) { std::invoke(set, Cast(o), v); };
+    p.SetStr = [set](TPersistent& o, const UnicodeString& v) { std::invoke(set, CastMut(o), v); };
     return Add(std::move(p));
   }
   // get returns a reference or pointer to the nested object.
@@ -205,25 +206,25 @@ class TClassBuilder {
   TClassBuilder& Binary(const char* name, G get, S set) {
     TPropInfo p = Base(name, TPropKind::Binary);
     p.GetBytes = [get](const TPersistent& o) { return std::string(std::invoke(get, Cast(o))); };
-    p.SetBytes = [set](TPersistent& o, const std::string& v) { std::invoke(set, Cast(o), v); };
+    p.SetBytes = [set](TPersistent& o, const std::string& v) { std::invoke(set, CastMut(o), v); };
     return Add(std::move(p));
   }
   template <typename G, typename S>
   TClassBuilder& List(const char* name, G get, S set) {
     TPropInfo p = Base(name, TPropKind::List);
     p.GetList = [get](const TPersistent& o) { return std::vector<TFormValue>(std::invoke(get, Cast(o))); };
-    p.SetList = [set](TPersistent& o, const std::vector<TFormValue>& v) { std::invoke(set, Cast(o), v); };
+    p.SetList = [set](TPersistent& o, const std::vector<TFormValue>& v) { std::invoke(set, CastMut(o), v); };
     return Add(std::move(p));
   }
-  // An event member of type TEvent<Sig>.
-  template <typename E>
-  TClassBuilder& Event(const char* name, E T::*member) {
+  // An event member of type TEvent<Sig>, of this class or a base.
+  template <typename E, typename C>
+  TClassBuilder& Event(const char* name, E C::*member) {
     TPropInfo p = Base(name, TPropKind::Method);
-    p.GetMethodName = [member](const TPersistent& o) { return (Cast(o).*member).HandlerName(); };
+    p.GetMethodName = [member](const TPersistent& o) { return (static_cast<const C&>(Cast(o)).*member).HandlerName(); };
     p.BindMethod = [member](TPersistent& o, const TMethodEntry& m, TComponent& root) {
       using F = typename E::Function;
       if (m.Type != std::type_index(typeid(F))) return false;
-      (CastMut(o).*member).Set(std::any_cast<F>(m.Bind(root)), m.Name);
+      (static_cast<C&>(CastMut(o)).*member).Set(std::any_cast<F>(m.Bind(root)), m.Name);
       return true;
     };
     return Add(std::move(p));
@@ -289,6 +290,10 @@ class TClassBuilder {
     info_.SetParent = [f](TComponent& c, TComponent& parent) { f(static_cast<T&>(c), parent); };
     return *this;
   }
+  TClassBuilder& ParentGetter(std::function<TComponent*(const T&)> f) {
+    info_.GetParent = [f](const TComponent& c) { return f(static_cast<const T&>(c)); };
+    return *this;
+  }
 
   void Register() { RegisterClassInfo(std::move(info_)); }
 
@@ -352,3 +357,6 @@ class TClassBuilder {
 
   TClassInfo info_;
 };
+
+// Names of pen styles, shared by the classes whose lines use them.
+const TIdentMap& PenStyleIdents();

@@ -61,5 +61,7 @@ TQRShape::TQRShape(TComponent* owner)
     : TQRPrintable(owner), brush_(std::make_unique<TBrush>()), pen_(std::make_unique<TPen>()) {}
 TQRShape::~TQRShape() = default;
 
-TQRImage::TQRImage(TComponent* owner) : TQRPrintable(owner), picture_(std::make_unique<TPicture>()) {}
+TQRImage::TQRImage(TComponent* owner) : TQRPrintable(owner), picture_(std::make_unique<TPicture>()) {
+  SetAutoSize(false);
+}
 TQRImage::~TQRImage() = default;

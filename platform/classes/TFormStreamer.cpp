@@ -1,0 +1,477 @@
+#include "platform/classes/TFormStreamer.h"
+
+#include <algorithm>
+#include <memory>
+#include <typeinfo>
+
+#include "platform/classes/EReadError.h"
+#include "platform/classes/TClassInfo.h"
+#include "platform/classes/TCollection.h"
+#include "platform/classes/TControl.h"
+#include "platform/classes/TStreamedForm.h"
+#include "platform/classes/TTextFormParser.h"
+#include "platform/classes/TTextFormPrinter.h"
+#include "platform/rtl/CodePage.h"
+
+namespace {
+
+UnicodeString U(const std::string& s) { return Utf8ToUnicode(s); }
+std::string Utf8(const UnicodeString& s) { return UnicodeToUtf8(s); }
+
+[[noreturn]] void Fail(const std::string& what, int line) { throw EReadError(U(what), line); }
+
+template <typename Hook>
+const TClassInfo* FindHook(const std::string& className, Hook TClassInfo::*hook) {
+  int guard = 0;
+  for (const TClassInfo* c = FindClassInfo(className); c && guard < 64;
+       c = c->Parent.empty() ? nullptr : FindClassInfo(c->Parent), ++guard)
+    if (c->*hook) return c;
+  return nullptr;
+}
+
+// ---- writing ----------------------------------------------------------------
+
+class Writer {
+ public:
+  explicit Writer(const TComponent& root) : root_(root) {}
+
+  TFormObject Component(const TComponent& c) {
+    TFormObject o;
+    o.Name = Utf8(c.Name());
+    o.ClassName = c.ClassName();
+    Properties(const_cast<TComponent&>(c), c.ClassName(), std::string(), o.Properties);
+    std::vector<TComponent*> children;
+    TFormStreamer::ChildrenOf(c, root_, children);
+    for (TComponent* child : children) o.Children.push_back(Component(*child));
+    return o;
+  }
+
+  void Properties(TPersistent& obj, const std::string& className, const std::string& prefix,
+                  std::vector<TFormProperty>& out) {
+    for (const TPropInfo* p : AllProperties(className)) {
+      if (p->Stored && !p->Stored(obj)) continue;
+      const std::string name = prefix + p->Name;
+      if (p->Kind == TPropKind::Object) {
+        TPersistent* sub = p->GetObject(obj);
+        if (sub) Properties(*sub, sub->ClassName(), name + ".", out);
+        continue;
+      }
+      TFormValue v;
+      if (!Value(obj, *p, v)) continue;
+      out.push_back(TFormProperty{name, std::move(v), 0});
+    }
+  }
+
+ private:
+  bool Value(TPersistent& obj, const TPropInfo& p, TFormValue& v) {
+    switch (p.Kind) {
+      case TPropKind::Integer: {
+        const std::int64_t x = p.GetOrd(obj);
+        if (p.OrdDefault && x == *p.OrdDefault) return false;
+        const char* name = p.Idents ? p.Idents->NameOf(x) : nullptr;
+        v = name ? TFormValue::OfIdent(name) : TFormValue::OfInt(x);
+        return true;
+      }
+      case TPropKind::Boolean: {
+        const std::int64_t x = p.GetOrd(obj) ? 1 : 0;
+        if (p.OrdDefault && x == *p.OrdDefault) return false;
+        v = TFormValue::OfIdent(x ? "True" : "False");
+        return true;
+      }
+      case TPropKind::Enumeration: {
+        const std::int64_t x = p.GetOrd(obj);
+        if (p.OrdDefault && x == *p.OrdDefault) return false;
+        const char* name = p.Idents->NameOf(x);
+        v = name ? TFormValue::OfIdent(name) : TFormValue::OfInt(x);
+        return true;
+      }
+      case TPropKind::Set: {
+        const std::int64_t x = p.GetOrd(obj);
+        if (p.OrdDefault && x == *p.OrdDefault) return false;
+        v.Kind = TValueKind::Set;
+        for (const auto& [name, bit] : p.Idents->Items())
+          if (bit >= 0 && bit < 64 && ((static_cast<std::uint64_t>(x) >> bit) & 1u)) v.Set.push_back(name);
+        return true;
+      }
+      case TPropKind::Float: {
+        const double x = p.GetFloat(obj);
+        if (p.FloatDefault && x == *p.FloatDefault) return false;
+        v = TFormValue::OfFloat(x);
+        return true;
+      }
+      case TPropKind::String: {
+        UnicodeString s = p.GetStr(obj);
+        if (s.empty() && !p.Stored) return false;
+        v = TFormValue::OfString(std::move(s));
+        return true;
+      }
+      case TPropKind::Binary: {
+        std::string b = p.GetBytes(obj);
+        if (b.empty() && !p.Stored) return false;
+        v.Kind = TValueKind::Binary;
+        v.Bytes = std::move(b);
+        return true;
+      }
+      case TPropKind::List: {
+        std::vector<TFormValue> list = p.GetList(obj);
+        if (list.empty() && !p.Stored) return false;
+        v.Kind = TValueKind::List;
+        v.List = std::move(list);
+        return true;
+      }
+      case TPropKind::Collection: {
+        auto* coll = dynamic_cast<TCollection*>(p.GetObject(obj));
+        if (!coll) return false;
+        v.Kind = TValueKind::Collection;
+        for (int i = 0; i < coll->Count(); ++i) {
+          std::vector<TFormProperty> item;
+          TCollectionItem* it = coll->Items(i);
+          Properties(*it, it->ClassName(), std::string(), item);
+          v.Items.push_back(std::move(item));
+        }
+        return true;
+      }
+      case TPropKind::Method: {
+        std::string name = p.GetMethodName(obj);
+        if (name.empty()) return false;
+        v = TFormValue::OfIdent(std::move(name));
+        return true;
+      }
+      case TPropKind::Component: {
+        const TComponent* target = p.GetComponent(obj);
+        if (!target) return false;
+        std::string path = ReferencePath(*target);
+        if (path.empty()) return false;
+        v = TFormValue::OfIdent(std::move(path));
+        return true;
+      }
+      case TPropKind::Object: return false;
+    }
+    return false;
+  }
+
+  std::string ReferencePath(const TComponent& target) const {
+    if (&target == &root_) return "Owner";
+    if (target.Name().empty()) return {};
+    const TComponent* owner = target.Owner();
+    if (owner == &root_ || !owner) return Utf8(target.Name());
+    if (owner->Name().empty()) return {};
+    return Utf8(owner->Name()) + "." + Utf8(target.Name());
+  }
+
+  const TComponent& root_;
+};
+
+// ---- reading ----------------------------------------------------------------
+
+class Reader {
+ public:
+  explicit Reader(TComponent& root) : root_(root) {}
+
+  void Read(const TFormObject& tree) {
+    struct LoadingGuard {
+      std::vector<TComponent*>* list;
+      ~LoadingGuard() {
+        for (TComponent* c : *list) c->SetLoading(false);
+      }
+    } guard{&loading_};
+    root_.SetLoading(true);
+    loading_.push_back(&root_);
+    watcher_ = std::make_unique<Watcher>(this);
+    if (!tree.Name.empty()) root_.SetName(U(tree.Name));
+    Apply(root_, root_.ClassName(), tree.Properties);
+    for (const TFormObject& child : tree.Children) Child(child, root_);
+    ResolveReferences();
+    // Loaded runs for what still exists, the root last.
+    std::vector<TComponent*> done = created_;
+    for (TComponent* c : done)
+      if (watcher_->Alive(c)) c->Loaded();
+    root_.Loaded();
+  }
+
+ private:
+  // Notices components freed while the file is read (a property setter may
+  // free a band, say), so that nothing touches them afterwards.
+  class Watcher : public TComponent {
+   public:
+    explicit Watcher(Reader* r) : TComponent(nullptr), reader_(r) {}
+    void Watch(TComponent* c) { c->FreeNotification(this); }
+    bool Alive(TComponent* c) const { return std::find(freed_.begin(), freed_.end(), c) == freed_.end(); }
+
+   protected:
+    void Notification(TComponent* component, TOperation operation) override {
+      TComponent::Notification(component, operation);
+      if (operation != TOperation::opRemove) return;
+      freed_.push_back(component);
+      auto& l = reader_->loading_;
+      l.erase(std::remove(l.begin(), l.end(), component), l.end());
+    }
+
+   private:
+    Reader* reader_;
+    std::vector<TComponent*> freed_;
+  };
+
+  struct Fixup {
+    TPersistent* object;
+    TComponent* holder;  // the component the object belongs to
+    const TPropInfo* prop;
+    std::string path;
+    int line;
+  };
+
+  void Child(const TFormObject& o, TComponent& parent) {
+    TComponent* c = nullptr;
+    const UnicodeString name = U(o.Name);
+    if (o.Kind != TFormObjectKind::Object) {
+      c = root_.FindComponent(name);
+      if (!c) Fail("Ancestor for '" + o.Name + "' not found", o.Line);
+    } else {
+      const TClassInfo* info = FindClass(o.ClassName);
+      if (!info) throw EClassNotFound(U("Class " + o.ClassName + " not found"), o.Line);
+      if (!info->Create) Fail("Class " + o.ClassName + " cannot be created", o.Line);
+      if (!name.empty() && (root_.FindComponent(name) || SameText(root_.Name(), name)))
+        Fail("A component named " + o.Name + " already exists", o.Line);
+      c = info->Create(&root_);
+      if (!name.empty()) c->SetName(name);
+      created_.push_back(c);
+      watcher_->Watch(c);
+      if (&parent != &root_ || c->HasParent() || FindHook(c->ClassName(), &TClassInfo::SetParent)) SetParent(*c, parent);
+    }
+    if (o.Index >= 0) {
+      auto* pc = dynamic_cast<TControl*>(&parent);
+      auto* cc = dynamic_cast<TControl*>(c);
+      if (pc && cc && cc->Parent() == pc) pc->SetChildOrder(cc, o.Index);
+    }
+    c->SetLoading(true);
+    loading_.push_back(c);
+    Apply(*c, c->ClassName(), o.Properties, c);
+    for (const TFormObject& child : o.Children) {
+      if (!watcher_->Alive(c)) Fail("Component " + o.Name + " was freed while it was read", child.Line);
+      Child(child, *c);
+    }
+  }
+
+  void SetParent(TComponent& child, TComponent& parent) {
+    if (const TClassInfo* h = FindHook(child.ClassName(), &TClassInfo::SetParent))
+      h->SetParent(child, parent);
+    else
+      child.SetParentComponent(&parent);
+  }
+
+  void Apply(TPersistent& obj, const std::string& className, const std::vector<TFormProperty>& props,
+             TComponent* holder = nullptr) {
+    if (!holder) holder = &root_;
+    for (const TFormProperty& p : props) {
+      if (holder != &root_ && !watcher_->Alive(holder)) Fail("Component freed while it was read", p.Line);
+      Assign(obj, className, p.Name, p.Value, p.Line, holder);
+    }
+  }
+
+  void Assign(TPersistent& obj, const std::string& className, const std::string& path, const TFormValue& v, int line,
+              TComponent* holder) {
+    const std::size_t dot = path.find('.');
+    const std::string head = path.substr(0, dot);
+    const TPropInfo* p = FindProperty(className, head);
+    if (!p) Fail("Property " + path + " does not exist in " + className, line);
+    if (dot != std::string::npos) {
+      if (p->Kind != TPropKind::Object) Fail("Property " + head + " has no sub-property " + path.substr(dot + 1), line);
+      TPersistent* sub = p->GetObject(obj);
+      if (!sub) Fail("Property " + head + " holds no object", line);
+      Assign(*sub, sub->ClassName(), path.substr(dot + 1), v, line, holder);
+      return;
+    }
+    try {
+      Set(obj, *p, v, line, holder);
+    } catch (const EReadError&) {
+      throw;
+    } catch (const Exception& e) {
+      Fail("Invalid value of property " + path + ": " + Utf8(e.Message), line);
+    } catch (const std::exception&) {
+      Fail("Invalid value of property " + path, line);
+    }
+  }
+
+  static std::int64_t Ordinal(const TPropInfo& p, const TFormValue& v, int line) {
+    if (v.Kind == TValueKind::Integer) return v.Int;
+    if (v.Kind == TValueKind::Ident && p.Idents)
+      if (auto x = p.Idents->ValueOf(v.Ident)) return *x;
+    Fail("Invalid value of property " + p.Name, line);
+  }
+
+  void Set(TPersistent& obj, const TPropInfo& p, const TFormValue& v, int line, TComponent* holder) {
+    auto bad = [&]() { Fail("Invalid value of property " + p.Name, line); };
+    switch (p.Kind) {
+      case TPropKind::Integer: {
+        const std::int64_t x = Ordinal(p, v, line);
+        if (x < INT32_MIN || x > UINT32_MAX) bad();
+        // Values written as unsigned 32-bit (colours $80000008) read back as the same int.
+        p.SetOrd(obj, static_cast<std::int32_t>(static_cast<std::uint32_t>(x)));
+        return;
+      }
+      case TPropKind::Boolean:
+        if (v.Kind != TValueKind::Ident) bad();
+        if (SameIdent(v.Ident, "True"))
+          p.SetOrd(obj, 1);
+        else if (SameIdent(v.Ident, "False"))
+          p.SetOrd(obj, 0);
+        else
+          bad();
+        return;
+      case TPropKind::Enumeration: {
+        if (v.Kind != TValueKind::Ident) bad();
+        auto x = p.Idents->ValueOf(v.Ident);
+        if (!x) bad();
+        p.SetOrd(obj, *x);
+        return;
+      }
+      case TPropKind::Set: {
+        if (v.Kind != TValueKind::Set) bad();
+        std::uint64_t bits = 0;
+        for (const std::string& e : v.Set) {
+          auto x = p.Idents->ValueOf(e);
+          if (!x || *x < 0 || *x >= 64) Fail("Invalid set element " + e + " of property " + p.Name, line);
+          bits |= std::uint64_t{1} << *x;
+        }
+        p.SetOrd(obj, static_cast<std::int64_t>(bits));
+        return;
+      }
+      case TPropKind::Float:
+        if (v.Kind == TValueKind::Float)
+          p.SetFloat(obj, v.Float);
+        else if (v.Kind == TValueKind::Integer)
+          p.SetFloat(obj, static_cast<double>(v.Int));
+        else
+          bad();
+        return;
+      case TPropKind::String:
+        if (v.Kind != TValueKind::String) bad();
+        p.SetStr(obj, v.Str);
+        return;
+      case TPropKind::Binary:
+        if (v.Kind != TValueKind::Binary) bad();
+        p.SetBytes(obj, v.Bytes);
+        return;
+      case TPropKind::List:
+        if (v.Kind != TValueKind::List) bad();
+        p.SetList(obj, v.List);
+        return;
+      case TPropKind::Collection: {
+        if (v.Kind != TValueKind::Collection) bad();
+        auto* coll = dynamic_cast<TCollection*>(p.GetObject(obj));
+        if (!coll) bad();
+        coll->Clear();
+        for (const auto& item : v.Items) {
+          TCollectionItem* it = coll->Add();
+          Apply(*it, it->ClassName(), item, holder);
+        }
+        return;
+      }
+      case TPropKind::Method: {
+        if (v.Kind != TValueKind::Ident) bad();
+        const TMethodEntry* m = FindMethod(root_.ClassName(), v.Ident);
+        if (!m) Fail("Handler " + v.Ident + " not found in " + root_.ClassName(), line);
+        if (!p.BindMethod(obj, *m, root_)) Fail("Handler " + v.Ident + " does not fit event " + p.Name, line);
+        return;
+      }
+      case TPropKind::Component:
+        if (v.Kind != TValueKind::Ident) bad();
+        if (SameIdent(v.Ident, "nil")) {
+          p.SetComponent(obj, nullptr);
+          return;
+        }
+        fixups_.push_back(Fixup{&obj, holder, &p, v.Ident, line});
+        return;
+      case TPropKind::Object: bad();
+    }
+  }
+
+  TComponent* Resolve(const std::string& path) const {
+    const std::size_t dot = path.find('.');
+    const std::string head = path.substr(0, dot);
+    if (dot == std::string::npos) {
+      if (SameIdent(head, "Owner")) return &root_;
+      if (TComponent* c = root_.FindComponent(U(head))) return c;
+      if (SameText(root_.Name(), U(head))) return &root_;
+      return FindGlobalRoot(U(head));
+    }
+    TComponent* base = SameText(root_.Name(), U(head)) ? &root_ : FindGlobalRoot(U(head));
+    if (!base) return nullptr;
+    const std::string rest = path.substr(dot + 1);
+    if (SameIdent(rest, "Owner")) return base;
+    if (rest.find('.') != std::string::npos) return nullptr;
+    return base->FindComponent(U(rest));
+  }
+
+  void ResolveReferences() {
+    for (const Fixup& f : fixups_) {
+      if (f.holder != &root_ && !watcher_->Alive(f.holder)) continue;
+      TComponent* target = Resolve(f.path);
+      if (!target) continue;  // another form not present: left unset
+      try {
+        f.prop->SetComponent(*f.object, target);
+      } catch (const std::exception&) {
+        Fail("Component " + f.path + " does not fit property " + f.prop->Name, f.line);
+      }
+    }
+  }
+
+  TComponent& root_;
+  std::vector<TComponent*> created_;
+  std::vector<TComponent*> loading_;
+  std::vector<Fixup> fixups_;
+  std::unique_ptr<Watcher> watcher_;
+};
+
+}  // namespace
+
+TComponent* TFormStreamer::ParentOf(const TComponent& component) {
+  if (const TClassInfo* h = FindHook(component.ClassName(), &TClassInfo::GetParent)) return h->GetParent(component);
+  return component.GetParentComponent();
+}
+
+void TFormStreamer::ChildrenOf(const TComponent& component, const TComponent& root, std::vector<TComponent*>& out) {
+  if (&component == &root) {
+    // The root: its controls, then what it owns that sits nowhere else.
+    if (auto* control = dynamic_cast<const TControl*>(&component))
+      for (int i = 0; i < control->ControlCount(); ++i)
+        if (control->Controls(i)->Owner() == &root) out.push_back(control->Controls(i));
+    for (int i = 0; i < root.ComponentCount(); ++i) {
+      TComponent* c = root.Components(i);
+      TComponent* parent = ParentOf(*c);
+      if (!parent) out.push_back(c);
+    }
+    return;
+  }
+  if (const TClassInfo* h = FindHook(component.ClassName(), &TClassInfo::GetChildren)) {
+    h->GetChildren(component, &root, out);
+    return;
+  }
+  component.GetChildren(out, &root);
+}
+
+TFormObject TFormStreamer::ComponentToTree(const TComponent& root) {
+  Writer w(root);
+  return w.Component(root);
+}
+
+void TFormStreamer::TreeToComponent(const TFormObject& tree, TComponent& root) {
+  Reader r(root);
+  r.Read(tree);
+}
+
+std::string TFormStreamer::WriteComponentToText(const TComponent& root) { return PrintTextForm(ComponentToTree(root)); }
+
+void TFormStreamer::ReadComponentFromText(std::string_view text, TComponent& root) {
+  TreeToComponent(ParseTextForm(text), root);
+}
+
+TComponent* TFormStreamer::CreateRootFromText(std::string_view text, TComponent* owner) {
+  const TFormObject tree = ParseTextForm(text);
+  const TClassInfo* info = FindClass(tree.ClassName);
+  if (!info) throw EClassNotFound(U("Class " + tree.ClassName + " not found"), tree.Line);
+  if (!info->Create) Fail("Class " + tree.ClassName + " cannot be created", tree.Line);
+  std::unique_ptr<TComponent> root(info->Create(owner));
+  TreeToComponent(tree, *root);
+  return root.release();
+}

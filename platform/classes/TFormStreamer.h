@@ -1,0 +1,38 @@
+#pragma once
+// Components to and from text form files, through the published property
+// tables (TClassInfo).
+//
+// Writing: the root's properties (defaults left out, declaration order), then
+// its children (GetChildren), each with its own properties and children.
+// Reading into an existing root: the root's properties are set, the file's
+// components are created from the class registry, owned by the root, under
+// their names, placed in their parents; references are resolved once the
+// whole file is read (same root by name, another live root as "Root.Name",
+// the root itself as "Owner"); then every component's Loaded runs.
+// An unknown class, property or handler, or a value of the wrong kind, raises
+// EReadError naming the line; what was created before stays in the root.
+
+#include <string>
+#include <string_view>
+
+#include "platform/classes/TComponent.h"
+#include "platform/classes/TFormTree.h"
+
+class TFormStreamer {
+ public:
+  static TFormObject ComponentToTree(const TComponent& root);
+  static void TreeToComponent(const TFormObject& tree, TComponent& root);
+
+  // Text (bytes of a form file) to and from a root.
+  static std::string WriteComponentToText(const TComponent& root);
+  static void ReadComponentFromText(std::string_view text, TComponent& root);
+
+  // A new root of the class the file names (a registered class), with
+  // everything read into it. nullptr never; EReadError on failure.
+  static TComponent* CreateRootFromText(std::string_view text, TComponent* owner);
+
+  // The component a child object is written inside, through the class
+  // descriptions' parent hooks or the component's own.
+  static TComponent* ParentOf(const TComponent& component);
+  static void ChildrenOf(const TComponent& component, const TComponent& root, std::vector<TComponent*>& out);
+};

@@ -1,0 +1,199 @@
+#include "platform/classes/TTextFormPrinter.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/rtl/CodePage.h"
+
+namespace {
+
+constexpr std::size_t kFragment = 64;  // characters per string line
+constexpr std::size_t kHexBytes = 32;  // bytes per binary line
+
+// Each quoted character and each #n counts as one character of a fragment.
+bool Printable(char16_t c) { return c >= 32 && c <= 126 && c != u'\''; }
+
+void AppendTokens(std::string& out, const UnicodeString& s, std::size_t from, std::size_t to) {
+  bool inQuote = false;
+  char num[8];
+  for (std::size_t i = from; i < to; ++i) {
+    const char16_t c = s[i];
+    if (Printable(c)) {
+      if (!inQuote) {
+        out += '\'';
+        inQuote = true;
+      }
+      out += static_cast<char>(c);
+    } else {
+      if (inQuote) {
+        out += '\'';
+        inQuote = false;
+      }
+      out += '#';
+      auto [e, ec] = std::to_chars(num, num + sizeof num, static_cast<unsigned>(c));
+      out.append(num, e);
+    }
+  }
+  if (inQuote) out += '\'';
+}
+
+void Indent(std::string& out, int n) { out.append(static_cast<std::size_t>(n), ' '); }
+
+class Printer {
+ public:
+  std::string out;
+
+  void Object(const TFormObject& o, int indent) {
+    Indent(out, indent);
+    out += o.Kind == TFormObjectKind::Inherited ? "inherited " : o.Kind == TFormObjectKind::Inline ? "inline " : "object ";
+    if (!o.Name.empty()) {
+      out += o.Name;
+      out += ": ";
+    }
+    out += o.ClassName;
+    if (o.Index >= 0) {
+      out += " [";
+      out += std::to_string(o.Index);
+      out += ']';
+    }
+    out += "\r\n";
+    for (const TFormProperty& p : o.Properties) Property(p, indent + 2);
+    for (const TFormObject& c : o.Children) Object(c, indent + 2);
+    Indent(out, indent);
+    out += "end\r\n";
+  }
+
+  void Property(const TFormProperty& p, int indent) {
+    Indent(out, indent);
+    out += p.Name;
+    out += " =";
+    Value(p.Value, indent, true);
+    out += "\r\n";
+  }
+
+  // Writes the value after "Name =" (afterName) or as a list item line
+  // already indented; leaves the line open.
+  void Value(const TFormValue& v, int indent, bool afterName) {
+    const char* sep = afterName ? " " : "";
+    switch (v.Kind) {
+      case TValueKind::Integer:
+        out += sep;
+        out += std::to_string(v.Int);
+        break;
+      case TValueKind::Float:
+        out += sep;
+        out += FormatFormFloat(v.Float);
+        break;
+      case TValueKind::Ident:
+        out += sep;
+        out += v.Ident;
+        break;
+      case TValueKind::Set: {
+        out += sep;
+        out += '[';
+        for (std::size_t i = 0; i < v.Set.size(); ++i) {
+          if (i) out += ", ";
+          out += v.Set[i];
+        }
+        out += ']';
+        break;
+      }
+      case TValueKind::String: {
+        const std::size_t n = v.Str.size();
+        out += sep;  // "Caption = " keeps its blank; an item line holds only its indentation
+        if (n == 0) {
+          out += "''";
+        } else if (n <= kFragment) {
+          AppendTokens(out, v.Str, 0, n);
+        } else {
+          for (std::size_t i = 0; i < n; i += kFragment) {
+            out += "\r\n";
+            Indent(out, indent + 2);
+            AppendTokens(out, v.Str, i, std::min(i + kFragment, n));
+            if (i + kFragment < n) out += " +";
+          }
+        }
+        break;
+      }
+      case TValueKind::List: {
+        out += sep;
+        out += '(';
+        for (const TFormValue& item : v.List) {
+          out += "\r\n";
+          Indent(out, indent + 2);
+          Value(item, indent + 2, false);
+        }
+        out += ')';
+        break;
+      }
+      case TValueKind::Binary: {
+        out += sep;
+        out += '{';
+        static const char* hex = "0123456789ABCDEF";
+        for (std::size_t i = 0; i < v.Bytes.size(); ++i) {
+          if (i % kHexBytes == 0) {
+            out += "\r\n";
+            Indent(out, indent + 2);
+          }
+          const auto b = static_cast<unsigned char>(v.Bytes[i]);
+          out += hex[b >> 4];
+          out += hex[b & 15];
+        }
+        out += '}';
+        break;
+      }
+      case TValueKind::Collection: {
+        out += sep;
+        out += '<';
+        for (std::size_t i = 0; i < v.Items.size(); ++i) {
+          out += "\r\n";
+          Indent(out, indent + 2);
+          out += "item\r\n";
+          for (const TFormProperty& p : v.Items[i]) Property(p, indent + 4);
+          Indent(out, indent + 2);
+          out += "end";
+        }
+        out += '>';
+        break;
+      }
+    }
+  }
+};
+
+}  // namespace
+
+std::string FormatFormFloat(double value) {
+  if (!std::isfinite(value)) value = 0.0;
+  if (value == 0.0) return "0.000000000000000000";
+  // 16 significant digits, then fixed notation with 18 decimals.
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 15);
+  std::string sci(buf, end);
+  const bool negative = sci[0] == '-';
+  if (negative) sci.erase(0, 1);
+  const std::size_t e = sci.find('e');
+  std::string digits = sci.substr(0, 1) + sci.substr(2, e - 2);
+  const int exponent = std::stoi(sci.substr(e + 1));
+  std::string intPart, fracPart;
+  if (exponent >= 0) {
+    const auto n = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() < n) digits.append(n - digits.size(), '0');
+    intPart = digits.substr(0, n);
+    fracPart = digits.substr(n);
+  } else {
+    intPart = "0";
+    fracPart = std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  }
+  if (fracPart.size() > 18) fracPart.resize(18);
+  fracPart.append(18 - fracPart.size(), '0');
+  bool allZero = fracPart.find_first_not_of('0') == std::string::npos && intPart.find_first_not_of('0') == std::string::npos;
+  return (negative && !allZero ? "-" : "") + intPart + "." + fracPart;
+}
+
+std::string PrintTextForm(const TFormObject& root) {
+  Printer p;
+  p.out.reserve(4096);
+  p.Object(root, 0);
+  return std::move(p.out);
+}

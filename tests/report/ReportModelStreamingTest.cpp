@@ -1,0 +1,169 @@
+// Label report forms to and from text form files: a form file shaped like the
+// label formats reads into the report model, keeps its meaning, and writes
+// back equal; a file written by us reads back and writes byte for byte the same.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/classes/EReadError.h"
+#include "platform/classes/TClassInfo.h"
+#include "platform/classes/TFormStreamer.h"
+#include "platform/classes/TStreamedForm.h"
+#include "platform/classes/TStrings.h"
+#include "platform/classes/TTextFormParser.h"
+#include "platform/data/DataStreaming.h"
+#include "platform/data/TDataSource.h"
+#include "platform/data/TField.h"
+#include "platform/data/TIBQuery.h"
+#include "platform/report/ReportStreaming.h"
+#include "platform/report/TQRBand.h"
+#include "platform/report/TQRDBText.h"
+#include "platform/report/TQRImage.h"
+#include "platform/report/TQRLabel.h"
+#include "platform/report/TQRShape.h"
+#include "platform/report/TQuickRep.h"
+
+namespace {
+
+// A label report form: the report, its band and the four handlers a format
+// file may name.
+class TFEtiquetasPrueba : public TStreamedForm {
+ public:
+  explicit TFEtiquetasPrueba(TComponent* owner) : TStreamedForm(owner) {}
+  const char* ClassName() const override { return "TFEtiquetasPrueba"; }
+  void FormCreate(TComponent*) { ++created; }
+  void FormDestroy(TComponent*) {}
+  void QuickRepBeforePrint(TQuickRep*, bool&) { ++reportPasses; }
+  void DetailBandBeforePrint(TQRCustomBand*, bool&) { ++bands; }
+  int created = 0;
+  int reportPasses = 0;
+  int bands = 0;
+};
+
+void RegisterForm() {
+  using F = TFEtiquetasPrueba;
+  RegisterDataStreaming();
+  RegisterReportStreaming();
+  TClassBuilder<F>("TFEtiquetasPrueba", "TStreamedForm")
+      .Creatable()
+      .Handler<void(TComponent*)>("FormCreate", [](F& f) { return [&f](TComponent* s) { f.FormCreate(s); }; })
+      .Handler<void(TComponent*)>("FormDestroy", [](F& f) { return [&f](TComponent* s) { f.FormDestroy(s); }; })
+      .Handler<void(TQuickRep*, bool&)>("QuickRepBeforePrint",
+                                        [](F& f) { return [&f](TQuickRep* r, bool& p) { f.QuickRepBeforePrint(r, p); }; })
+      .Handler<void(TQRCustomBand*, bool&)>(
+          "DetailBandBeforePrint", [](F& f) { return [&f](TQRCustomBand* b, bool& p) { f.DetailBandBeforePrint(b, p); }; })
+      .Register();
+  for (const char* c : {"TFloatField", "TDateTimeField", "TIBStringField", "TIntegerField", "TIBQuery", "TDataSource",
+                        "TFEtiquetasPrueba", "TQRExpr", "TQRLabel", "TQRDBText", "TQRShape", "TQRGroup", "TQRSubDetail",
+                        "TQRBand", "TQuickRep", "TQRSysData", "TQRStringsBand", "TQRChildBand", "TQRMemo",
+                        "TQRExprMemo", "TQRRichText", "TQRDBRichText", "TQRImage", "TQRDBImage",
+                        "TQRCompositeReport", "TJvMemoryData"})
+    RegisterClass(c);
+}
+
+std::string Fixture(const char* name) {
+  std::ifstream in(std::string(TEST_SOURCE_DIR) + "/fixtures/" + name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class ReportModelStreaming : public ::testing::Test {
+ protected:
+  void SetUp() override { RegisterForm(); }
+};
+
+TEST_F(ReportModelStreaming, LabelFormatLoadsWithItsMeaning) {
+  TFEtiquetasPrueba form(nullptr);
+  TFormStreamer::ReadComponentFromText(Fixture("etiqueta_a4.dfm"), form);
+
+  EXPECT_EQ(form.Tag(), 1);
+  EXPECT_EQ(form.ClientWidth(), 788);
+  ASSERT_TRUE(form.OnCreate);
+  form.DoCreate();
+  EXPECT_EQ(form.created, 1);
+
+  auto* rep = dynamic_cast<TQuickRep*>(form.FindComponent(u"QuickRep"));
+  ASSERT_NE(rep, nullptr);
+  EXPECT_EQ(rep->Parent(), &form);
+  EXPECT_EQ(rep->ReportTitle(), u"Etiquetas Ma\u00f1ana \u2013 70x37");
+  EXPECT_EQ(rep->Hint(), u"37");
+  EXPECT_EQ(rep->Units(), MM);
+  EXPECT_EQ(rep->Page().PaperSize(), A4);
+  EXPECT_EQ(rep->Page().Columns(), 3);
+  EXPECT_DOUBLE_EQ(rep->Page().TopMargin(), 10.5);
+  EXPECT_DOUBLE_EQ(rep->Page().LeftMargin(), 5.0);
+  EXPECT_DOUBLE_EQ(rep->Page().ColumnSpace(), 2.5);
+  EXPECT_DOUBLE_EQ(rep->Page().Width(), 210.0);
+  EXPECT_DOUBLE_EQ(rep->Page().Length(), 297.0);
+  EXPECT_EQ(rep->PrinterSettings().Copies(), 2);
+  EXPECT_EQ(rep->Functions().Expression(u"REPORTTITLE"), u"''");
+  EXPECT_EQ(rep->DataSet(), form.FindComponent(u"IBQuery1"));
+
+  bool print = true;
+  ASSERT_TRUE(rep->BeforePrint);
+  rep->BeforePrint(rep, print);
+  EXPECT_EQ(form.reportPasses, 1);
+
+  auto* band = dynamic_cast<TQRBand*>(rep->BandOfType(rbDetail));
+  ASSERT_NE(band, nullptr);
+  EXPECT_EQ(band->Name(), u"DetailBand");
+  EXPECT_EQ(band->Owner(), &form);
+  EXPECT_NEAR(band->Size().Height(), 37.0416666, 1e-6);
+  EXPECT_NEAR(band->Size().Width(), 65.0875, 1e-9);
+  ASSERT_EQ(band->ControlCount(), 6);
+
+  auto* code = dynamic_cast<TQRDBText*>(band->Controls(1));
+  ASSERT_NE(code, nullptr);
+  EXPECT_EQ(code->Tag(), 2);
+  EXPECT_EQ(code->DataField(), u"CODIGO_");
+  EXPECT_EQ(code->Font().Name(), u"EAN-13 Half Height");
+  EXPECT_FALSE(code->ParentFont());
+  EXPECT_EQ(code->Left(), 8);
+  EXPECT_EQ(code->Top(), 40);
+  EXPECT_EQ(code->ParentReport(), rep);
+
+  auto* amount = dynamic_cast<TQRDBText*>(band->Controls(2));
+  ASSERT_NE(amount, nullptr);
+  EXPECT_EQ(amount->Alignment(), TAlignment::taRightJustify);
+  EXPECT_EQ(amount->Mask(), u"#,##0.00 \u20ac");
+  EXPECT_TRUE(amount->Font().HasStyle(fsBold));
+  EXPECT_TRUE(amount->Font().HasStyle(fsItalic));
+
+  auto* text = dynamic_cast<TQRLabel*>(band->Controls(3));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->Tag(), -1);
+  EXPECT_EQ(text->Caption().substr(0, 8), u"Art\u00edculo");
+  EXPECT_NE(text->Caption().find(u"sigue aqu\u00ed y termina"), UnicodeString::npos);
+
+  auto* image = dynamic_cast<TQRImage*>(band->Controls(4));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->Picture().GraphicClass(), "TBitmap");
+  EXPECT_EQ(image->Picture().ImageBytes().substr(0, 2), "BM");
+
+  auto* query = dynamic_cast<TIBQuery*>(form.FindComponent(u"IBQuery1"));
+  ASSERT_NE(query, nullptr);
+  EXPECT_EQ(query->SQL()->Count(), 3);
+  EXPECT_EQ(query->SQL()->Strings(2), u"WHERE NOMBRE <> ''");
+  EXPECT_EQ(query->DesignLeft(), 24);
+  ASSERT_EQ(query->FieldCount(), 2);
+  EXPECT_EQ(query->Fields(1)->FieldName(), u"TARIFA1");
+  auto* source = dynamic_cast<TDataSource*>(form.FindComponent(u"DataSource1"));
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->DataSet(), query);
+}
+
+TEST_F(ReportModelStreaming, WritesBackTheSameFile) {
+  const std::string original = Fixture("etiqueta_a4.dfm");
+  TFEtiquetasPrueba form(nullptr);
+  TFormStreamer::ReadComponentFromText(original, form);
+  const std::string written = TFormStreamer::WriteComponentToText(form);
+  EXPECT_EQ(written, original);
+
+  TFEtiquetasPrueba again(nullptr);
+  TFormStreamer::ReadComponentFromText(written, again);
+  EXPECT_EQ(TFormStreamer::WriteComponentToText(again), written);
+}
+
+}  // namespace
