@@ -84,14 +84,14 @@ HRESULT QueryInterface(const ComPtr<U>& from, ComPtr<T>* out) {
 
 // The automation variant for optional and loosely typed arguments: empty
 // (argument omitted), a 32-bit integer, a string or an object reference.
-class Variant {
+class OleVariant {
  public:
-  Variant() = default;
-  Variant(std::int32_t value) : value_(value) {}  // NOLINT: as VARIANT converts
-  Variant(const char16_t* text) : value_(UnicodeString(text)) {}  // NOLINT
-  Variant(UnicodeString text) : value_(std::move(text)) {}  // NOLINT
+  OleVariant() = default;
+  OleVariant(std::int32_t value) : value_(value) {}  // NOLINT: as VARIANT converts
+  OleVariant(const char16_t* text) : value_(UnicodeString(text)) {}  // NOLINT
+  OleVariant(UnicodeString text) : value_(std::move(text)) {}  // NOLINT
   template <class T>
-  Variant(const ComPtr<T>& object)  // NOLINT
+  OleVariant(const ComPtr<T>& object)  // NOLINT
       : value_(std::static_pointer_cast<IUnknown>(object)) {}
 
   bool IsEmpty() const { return std::holds_alternative<std::monostate>(value_); }
@@ -107,6 +107,10 @@ class Variant {
  private:
   std::variant<std::monostate, std::int32_t, UnicodeString, ComPtr<IUnknown>> value_;
 };
+
+// Under its usual name. The class itself is named OleVariant so that its
+// symbols never meet those of the data layer's Variant in one program.
+using Variant = OleVariant;
 
 using VARIANT_BOOL = std::int16_t;
 using OLE_COLOR = std::uint32_t;  // 0x00BBGGRR: 255 is pure red
