@@ -1,0 +1,143 @@
+#include "platform/ui/TQRPreview.h"
+
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/report/QRPageRenderer.h"
+#include "platform/report/QRPrintDialogHook.h"
+#include "platform/report/TQRPrinter.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/TApplicationServices.h"
+
+namespace {
+// Grey around the page, and the page's margin from the control's edge, in pixels.
+constexpr int kGap = 10;
+}  // namespace
+
+double TQRPreview::ScreenPixelsPerMm() { return 96.0 / 25.4; }
+
+TQRPreview::TQRPreview(QWidget* parent) : QScrollArea(parent), image_(new TQRPreviewImage) {
+  setWidget(image_);
+  setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setBackgroundRole(QPalette::Dark);
+  image_->SetZoom(zoom_);
+}
+
+TQRPreview::~TQRPreview() {
+  if (printer_ != nullptr) printer_->OnPageAvailable = nullptr;
+}
+
+void TQRPreview::SetQRPrinter(TQRPrinter* printer) {
+  if (printer_ != nullptr) printer_->OnPageAvailable = nullptr;
+  printer_ = printer;
+  image_->SetPrinter(printer);
+  if (printer_ != nullptr) printer_->OnPageAvailable = [this](int n) { PageAdded(n); };
+  image_->SetZoom(zoom_);
+}
+
+void TQRPreview::PageAdded(int pageNumber) {
+  image_->SetZoom(zoom_);  // the first page gives the size
+  image_->update();
+  if (OnPageAvailable) OnPageAvailable(this, pageNumber);
+}
+
+int TQRPreview::PageNumber() const { return image_->PageNumber(); }
+
+void TQRPreview::SetPageNumber(int pageNumber) {
+  image_->SetPageNumber(pageNumber);
+  image_->SetZoom(zoom_);  // pages may differ in size
+}
+
+void TQRPreview::SetZoom(int percent) {
+  if (percent < kMinZoom || percent > kMaxZoom) return;
+  zoom_ = percent;
+  image_->SetZoom(zoom_);
+}
+
+int TQRPreview::FitZoom(bool widthOnly) const {
+  double w = 210, h = 297;
+  if (printer_ != nullptr && printer_->PageCount() > 0) {
+    const QRPage& page = printer_->Page(std::clamp(PageNumber(), 1, printer_->PageCount()));
+    w = page.Width.Value;
+    h = page.Height.Value;
+  }
+  const QSize view = viewport()->size();
+  const double px = ScreenPixelsPerMm();
+  // Room for the vertical scroll bar when fitting the width only.
+  const double availW = std::max(1, view.width() - 2 * kGap - (widthOnly ? verticalScrollBar()->sizeHint().width() : 0));
+  const double availH = std::max(1, view.height() - 2 * kGap);
+  double z = availW / (w * px) * 100.0;
+  if (!widthOnly) z = std::min(z, availH / (h * px) * 100.0);
+  return std::clamp(static_cast<int>(std::floor(z)), kMinZoom, kMaxZoom);
+}
+
+void TQRPreview::ZoomToFit() { SetZoom(FitZoom(false)); }
+void TQRPreview::ZoomToWidth() { SetZoom(FitZoom(true)); }
+
+TQRPreviewImage::TQRPreviewImage(QWidget* parent) : QWidget(parent) { Resize(); }
+
+void TQRPreviewImage::SetPageNumber(int pageNumber) {
+  const int count = printer_ != nullptr ? printer_->PageCount() : 0;
+  if (pageNumber < 1 || pageNumber > count) {
+    // Before any page exists the first page is still the one to show.
+    if (pageNumber == 1) pageNumber_ = 1;
+    return;
+  }
+  pageNumber_ = pageNumber;
+  update();
+}
+
+void TQRPreviewImage::SetZoom(int percent) {
+  zoom_ = percent;
+  Resize();
+  update();
+}
+
+void TQRPreviewImage::Resize() {
+  double w = 210, h = 297;
+  if (printer_ != nullptr && pageNumber_ >= 1 && pageNumber_ <= printer_->PageCount()) {
+    w = printer_->Page(pageNumber_).Width.Value;
+    h = printer_->Page(pageNumber_).Height.Value;
+  }
+  const double px = TQRPreview::ScreenPixelsPerMm() * zoom_ / 100.0;
+  resize(static_cast<int>(std::ceil(w * px)) + 2 * kGap, static_cast<int>(std::ceil(h * px)) + 2 * kGap);
+}
+
+void TQRPreviewImage::paintEvent(QPaintEvent* event) {
+  QPainter p(this);
+  p.fillRect(event->rect(), palette().color(QPalette::Dark));
+  const double px = TQRPreview::ScreenPixelsPerMm() * zoom_ / 100.0;
+  if (printer_ == nullptr || pageNumber_ < 1 || pageNumber_ > printer_->PageCount()) return;
+  const QRPage& page = printer_->Page(pageNumber_);
+  const QRectF sheet(kGap, kGap, page.Width.Value * px, page.Height.Value * px);
+  p.fillRect(sheet, Qt::white);
+  QRPageRenderer::Draw(p, page, px, sheet.topLeft());
+}
+
+void InstallReportPrinterDialog() {
+  QRPrintDialogHook::Install([](QRPrintDialogChoice& c) {
+    TPrinterDialogRequest r;
+    r.Title = c.Title;
+    r.Printers = c.Printers;
+    r.PrinterIndex = c.PrinterIndex;
+    r.Copies = c.Copies;
+    r.Collate = c.Collate;
+    r.MinPage = 1;
+    r.MaxPage = std::max(1, c.PageCount);
+    r.PageRange = c.FirstPage > 0 || c.LastPage > 0;
+    r.FromPage = c.FirstPage > 0 ? c.FirstPage : 1;
+    r.ToPage = c.LastPage > 0 ? c.LastPage : r.MaxPage;
+    if (!ExecutePrinterDialog(r)) return false;
+    c.PrinterIndex = r.PrinterIndex;
+    c.Copies = r.Copies;
+    c.Collate = r.Collate;
+    c.FirstPage = r.PageRange ? r.FromPage : 0;
+    c.LastPage = r.PageRange ? r.ToPage : 0;
+    return true;
+  });
+}
