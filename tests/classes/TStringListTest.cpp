@@ -21,7 +21,6 @@ std::vector<String> Lines(const TStrings& list) {
   return out;
 }
 
-String U(const char* utf8) { return Utf8ToUnicode(utf8); }
 String U(const fs::path& p) { return Utf8ToUnicode(p.string()); }
 std::string Utf8(const String& s) { return UnicodeToUtf8(s); }
 
