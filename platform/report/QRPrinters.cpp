@@ -45,6 +45,9 @@ std::filesystem::path QRPrinters::PdfFolder() {
   if (const char* dir = std::getenv("PELLUCOR_PDF_DIR"); dir != nullptr && *dir != '\0') {
     return std::filesystem::path(dir);
   }
+  if (const char* docs = std::getenv("PELLUCOR_DOCUMENTS"); docs != nullptr && *docs != '\0') {
+    return std::filesystem::path(docs) / "Pellucor PDF";
+  }
   QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (docs.isEmpty()) docs = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
   return std::filesystem::path(docs.toStdString()) / "Pellucor PDF";

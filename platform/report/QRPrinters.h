@@ -3,7 +3,8 @@
 // (CUPS), then one printer that is always there and writes PDF files.
 //
 // The PDF printer's folder is the setting PELLUCOR_PDF_DIR (environment);
-// without it, the folder "Pellucor PDF" in the user's documents folder.
+// without it, the folder "Pellucor PDF" in the user's documents folder
+// (PELLUCOR_DOCUMENTS, else the XDG documents folder). See docs/configuration.md.
 
 #include <filesystem>
 #include <vector>
