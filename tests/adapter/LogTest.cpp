@@ -18,14 +18,14 @@ namespace {
 
 String W(const fs::path& p) { return Utf8ToUnicode(p.string()); }
 
-struct Run {
+struct LogRun {
   TempDir dir;
   RecordingView view;
   fs::path base = dir / "base";
   fs::path list = dir / "formatos.txt";
   fs::path log = base / "log" / "rpts_verifactu.log";
 
-  explicit Run(const std::string& listBytes = "") {
+  explicit LogRun(const std::string& listBytes = "") {
     fs::create_directories(base);
     WriteBytes(list.string(), listBytes);
   }
@@ -37,7 +37,7 @@ struct Run {
 }  // namespace
 
 TEST(AdaptadorLog, TwoParametersLoadTheListAndCreateAnEmptyLog) {
-  Run run("FACTURA;/r/a.rpt\r\n\r\nFACTURATPV;/r/b;c.rpt\r\n");
+  LogRun run("FACTURA;/r/a.rpt\r\n\r\nFACTURATPV;/r/b;c.rpt\r\n");
   auto work = run.Make();
   ASSERT_TRUE(work->HasFormatList());
   ASSERT_EQ(work->FormatList()->Count(), 3);
@@ -94,7 +94,7 @@ TEST(AdaptadorLog, LinesAreAnsiCutAt498BytesAndEndInCrLf) {
       {"zero byte", String(u"ab") + u'\0' + u"cd", "ab\r\n"},
   };
   for (const auto& c : cases) {
-    Run run;
+    LogRun run;
     auto work = run.Make();
     work->WriteLog(c.text);
     EXPECT_EQ(ReadBytes(run.log.string()), c.bytes) << c.name;
@@ -104,7 +104,7 @@ TEST(AdaptadorLog, LinesAreAnsiCutAt498BytesAndEndInCrLf) {
 }
 
 TEST(AdaptadorLog, EachLineIsOnDiskAtOnceAndAppended) {
-  Run run;
+  LogRun run;
   auto work = run.Make();
   work->WriteLog(u"uno");
   EXPECT_EQ(ReadBytes(run.log.string()), "uno\r\n");
@@ -113,7 +113,7 @@ TEST(AdaptadorLog, EachLineIsOnDiskAtOnceAndAppended) {
 }
 
 TEST(AdaptadorLog, AnExistingLogIsKeptUntilTheBatchStarts) {
-  Run run;
+  LogRun run;
   fs::create_directories(run.log.parent_path());
   WriteBytes(run.log.string(), "anterior\r\n");
   auto work = run.Make();
@@ -122,7 +122,7 @@ TEST(AdaptadorLog, AnExistingLogIsKeptUntilTheBatchStarts) {
 }
 
 TEST(AdaptadorLog, ALogFileDeletedWhileOpenIsCreatedAgain) {
-  Run run;
+  LogRun run;
   auto work = run.Make();
   work->WriteLog(u"primera");
   fs::remove(run.log);
@@ -133,7 +133,7 @@ TEST(AdaptadorLog, ALogFileDeletedWhileOpenIsCreatedAgain) {
 }
 
 TEST(AdaptadorLog, ATrailingSeparatorOnTheBaseFolderStillFindsTheLog) {
-  Run run;
+  LogRun run;
   auto work = std::make_unique<TAdaptadorVerifactu>(std::vector<String>{W(run.base) + u"/", W(run.list)}, &run.view);
   EXPECT_EQ(work->LogFileName(), W(run.base) + u"//log/rpts_verifactu.log");
   work->WriteLog(u"x");
@@ -141,7 +141,7 @@ TEST(AdaptadorLog, ATrailingSeparatorOnTheBaseFolderStillFindsTheLog) {
 }
 
 TEST(AdaptadorLog, WithoutALogFolderLinesStillReachTheScreen) {
-  Run run;
+  LogRun run;
   // A file where the base folder should be: no log folder can be made.
   fs::remove_all(run.base);
   WriteBytes(run.base.string(), "no soy una carpeta");
@@ -172,7 +172,7 @@ TEST(AdaptadorLog, ListLinesSplitAtTheFirstSemicolon) {
 }
 
 TEST(AdaptadorLog, DeleteListFileRemovesTheListAndIgnoresAMissingOne) {
-  Run run("FACTURA;x\n");
+  LogRun run("FACTURA;x\n");
   auto work = run.Make();
   work->DeleteListFile();
   EXPECT_FALSE(fs::exists(run.list));
