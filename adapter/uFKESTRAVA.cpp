@@ -47,8 +47,10 @@ QLabel* Label(QWidget* parent, const char* name, int left, int top, const char* 
 }  // namespace
 
 TFKESTRAVA::TFKESTRAVA(QWidget* owner, const std::vector<String>& params)
-    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint) {
+    // A title bar with no buttons: without a system menu the title bar of
+    // the original shows no maximise box either, and a close box there is
+    // exactly what the window must not have.
+    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
   BuildComponents();
   btnClose->setEnabled(false);
   adaptador_ = std::make_unique<TAdaptadorVerifactu>(params, this);
