@@ -13,8 +13,9 @@ inline QApplication& QtTestApp() {
   static int argc = 1;
   static char name[] = "test";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  // Never destroyed: Qt's own statics are gone by the time exit handlers run.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
 
 // Sends a key press (and release) for a virtual-key code to `widget`, as the
