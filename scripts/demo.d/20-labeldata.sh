@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Makes a small sample host database in a temporary folder and prints the label
+# data of a few articles, as the label window fills it (article and generic labels).
+set -euo pipefail
+build=${BUILD:-build/release}
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+"$build/makehostdb" --articles 12 "$tmp/host.fdb"
+echo "-- article labels (mode 0), first lines:"
+"$build/labeldata" "$tmp/host.fdb" 0 "@$tmp/host.fdb.articulos.sql" | head -6 | cut -c1-400
+echo "-- generic labels (mode 1), first lines:"
+"$build/labeldata" "$tmp/host.fdb" 1 "@$tmp/host.fdb.generico.sql" | head -6
+echo "-- a statement the database refuses:"
+"$build/labeldata" "$tmp/host.fdb" 0 "select * from no_such_table" || true
