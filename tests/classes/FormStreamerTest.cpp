@@ -1,0 +1,355 @@
+// Components to and from text form files: properties of every kind, defaults
+// left out, children in their parents, references and handlers resolved, and
+// every error kind with its line, keeping what was read before it.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/classes/EReadError.h"
+#include "platform/classes/TClassInfo.h"
+#include "platform/classes/TCollection.h"
+#include "platform/classes/TFormStreamer.h"
+#include "platform/classes/TStreamedForm.h"
+#include "platform/classes/TTextFormParser.h"
+
+namespace {
+
+enum TKind { kNone, kBox, kCircle };
+
+class TItem : public TCollectionItem {
+ public:
+  using TCollectionItem::TCollectionItem;
+  const char* ClassName() const override { return "TItem"; }
+  UnicodeString name;
+  int size = 0;
+};
+
+class TWidget : public TControl {
+ public:
+  explicit TWidget(TComponent* owner)
+      : TControl(owner), items_([](TCollection* c) { return std::make_unique<TItem>(c); }) {}
+  const char* ClassName() const override { return "TWidget"; }
+
+  UnicodeString caption;
+  double ratio = 1.0;
+  int kind = kNone;
+  std::int64_t styles = 0;
+  std::string blob;
+  TFont font;
+  TCollection items_;
+  TWidget* buddy = nullptr;
+  TComponent* other = nullptr;
+  TNotifyEvent OnClick;
+
+  void SetBuddy(TWidget* w) {
+    buddy = w;
+    if (w) w->FreeNotification(this);
+  }
+  void SetOther(TComponent* c) {
+    other = c;
+    if (c) c->FreeNotification(this);
+  }
+
+ protected:
+  void Notification(TComponent* c, TOperation op) override {
+    TControl::Notification(c, op);
+    if (op == TOperation::opRemove && c == buddy) buddy = nullptr;
+    if (op == TOperation::opRemove && c == other) other = nullptr;
+  }
+};
+
+// A form with two handlers of different signatures.
+class TTestForm : public TStreamedForm {
+ public:
+  using TStreamedForm::TStreamedForm;
+  const char* ClassName() const override { return "TTestForm"; }
+  void WidgetClick(TComponent* sender) { clicked = sender; }
+  void SizeHandler(TComponent*, int&) {}
+  TComponent* clicked = nullptr;
+};
+
+class TInert : public TComponent {
+ public:
+  using TComponent::TComponent;
+  const char* ClassName() const override { return "TInert"; }
+};
+
+void Register() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  static const TIdentMap kinds = TIdentMap::Enumeration({"kNone", "kBox", "kCircle"});
+  static const TIdentMap styles = TIdentMap::Enumeration({"stA", "stB", "stC"});
+  TClassBuilder<TItem>("TItem", "TCollectionItem")
+      .Str("Name", [](const TItem& i) { return i.name; }, [](TItem& i, const UnicodeString& v) { i.name = v; })
+      .Int("Size", [](const TItem& i) { return i.size; }, [](TItem& i, int v) { i.size = v; }, 0)
+      .Register();
+  TClassBuilder<TWidget>("TWidget", "TControl")
+      .Creatable()
+      .Str("Caption", [](const TWidget& w) { return w.caption; }, [](TWidget& w, const UnicodeString& v) { w.caption = v; })
+      .Float("Ratio", [](const TWidget& w) { return w.ratio; }, [](TWidget& w, double v) { w.ratio = v; }, 1.0)
+      .Enum("Kind", kinds, [](const TWidget& w) { return w.kind; }, [](TWidget& w, int v) { w.kind = v; }, kNone)
+      .Set("Styles", styles, [](const TWidget& w) { return w.styles; }, [](TWidget& w, std::int64_t v) { w.styles = v; }, 0)
+      .Binary("Blob", [](const TWidget& w) { return w.blob; }, [](TWidget& w, const std::string& v) { w.blob = v; })
+      .Object("Font", [](TWidget& w) -> TFont& { return w.font; })
+      .Collection("Items", [](TWidget& w) -> TCollection& { return w.items_; })
+      .Reference<TWidget>("Buddy", [](const TWidget& w) { return w.buddy; }, [](TWidget& w, TWidget* b) { w.SetBuddy(b); })
+      .Reference<TComponent>("Other", [](const TWidget& w) { return w.other; }, [](TWidget& w, TComponent* c) { w.SetOther(c); })
+      .Event("OnClick", &TWidget::OnClick)
+      .Register();
+  TClassBuilder<TTestForm>("TTestForm", "TStreamedForm")
+      .Creatable()
+      .Handler<void(TComponent*)>("WidgetClick", [](TTestForm& f) { return [&f](TComponent* s) { f.WidgetClick(s); }; })
+      .Handler<void(TComponent*, int&)>("SizeHandler",
+                                        [](TTestForm& f) { return [&f](TComponent* s, int& v) { f.SizeHandler(s, v); }; })
+      .Register();
+  TClassBuilder<TInert>("TInert", "TComponent").Creatable().Register();
+  TClassBuilder<TInert>("TNotRegistered", "TComponent").Creatable().Register();
+  RegisterClass("TWidget");
+  RegisterClass("TTestForm");
+  RegisterClass("TInert");
+}
+
+class FormStreamer : public ::testing::Test {
+ protected:
+  void SetUp() override { Register(); }
+};
+
+const char* const kForm =
+    "object Main: TTestForm\r\n"
+    "  Left = 10\r\n"
+    "  Top = 20\r\n"
+    "  Caption = 'Principal'\r\n"
+    "  ClientHeight = 516\r\n"
+    "  ClientWidth = 788\r\n"
+    "  Color = clBtnFace\r\n"
+    "  Font.Charset = DEFAULT_CHARSET\r\n"
+    "  Font.Color = clWindowText\r\n"
+    "  Font.Height = -11\r\n"
+    "  Font.Name = 'MS Sans Serif'\r\n"
+    "  Font.Style = []\r\n"
+    "  OldCreateOrder = False\r\n"
+    "  PixelsPerInch = 96\r\n"
+    "  TextHeight = 13\r\n"
+    "  object Outer: TWidget\r\n"
+    "    Left = 1\r\n"
+    "    Top = 2\r\n"
+    "    Width = 3\r\n"
+    "    Height = 4\r\n"
+    "    Ratio = 2.500000000000000000\r\n"
+    "    Kind = kCircle\r\n"
+    "    Styles = [stA, stC]\r\n"
+    "    Font.Charset = DEFAULT_CHARSET\r\n"
+    "    Font.Color = 9211020\r\n"
+    "    Font.Height = -11\r\n"
+    "    Font.Name = 'MS Sans Serif'\r\n"
+    "    Font.Style = [fsBold]\r\n"
+    "    Items = <\r\n"
+    "      item\r\n"
+    "        Name = 'uno'\r\n"
+    "        Size = 12\r\n"
+    "      end\r\n"
+    "      item\r\n"
+    "      end>\r\n"
+    "    Buddy = Inner\r\n"
+    "    Other = Owner\r\n"
+    "    OnClick = WidgetClick\r\n"
+    "    object Inner: TWidget\r\n"
+    "      Left = 0\r\n"
+    "      Top = 0\r\n"
+    "      Width = 0\r\n"
+    "      Height = 0\r\n"
+    "      Caption = 'dentro'\r\n"
+    "      Blob = {\r\n"
+    "        00FF}\r\n"
+    "      Font.Charset = DEFAULT_CHARSET\r\n"
+    "      Font.Color = clWindowText\r\n"
+    "      Font.Height = -11\r\n"
+    "      Font.Name = 'MS Sans Serif'\r\n"
+    "      Font.Style = []\r\n"
+    "      Items = <>\r\n"
+    "      Other = Holder\r\n"
+    "    end\r\n"
+    "  end\r\n"
+    "  object Holder: TInert\r\n"
+    "    Tag = 7\r\n"
+    "    Left = 24\r\n"
+    "    Top = 16\r\n"
+    "  end\r\n"
+    "end\r\n";
+
+TEST_F(FormStreamer, ReadsIntoTheRootAndWritesBackTheSame) {
+  TTestForm form(nullptr);
+  TFormStreamer::ReadComponentFromText(kForm, form);
+  EXPECT_EQ(form.Name(), u"Main");
+  EXPECT_EQ(form.ClientWidth(), 788);
+  ASSERT_EQ(form.ComponentCount(), 3);
+  auto* outer = dynamic_cast<TWidget*>(form.FindComponent(u"outer"));
+  auto* inner = dynamic_cast<TWidget*>(form.FindComponent(u"Inner"));
+  ASSERT_TRUE(outer && inner);
+  // Owned by the root, placed in their parents.
+  EXPECT_EQ(outer->Owner(), &form);
+  EXPECT_EQ(inner->Owner(), &form);
+  EXPECT_EQ(outer->Parent(), &form);
+  EXPECT_EQ(inner->Parent(), outer);
+  EXPECT_EQ(outer->kind, kCircle);
+  EXPECT_EQ(outer->styles, 0b101);
+  EXPECT_DOUBLE_EQ(outer->ratio, 2.5);
+  EXPECT_EQ(outer->font.Color(), 9211020);
+  EXPECT_TRUE(outer->font.HasStyle(fsBold));
+  ASSERT_EQ(outer->items_.Count(), 2);
+  EXPECT_EQ(static_cast<TItem*>(outer->items_.Items(0))->name, u"uno");
+  EXPECT_EQ(outer->buddy, inner);  // a reference to a component read later
+  EXPECT_EQ(outer->other, &form);
+  EXPECT_EQ(inner->other, form.FindComponent(u"Holder"));
+  EXPECT_EQ(inner->blob, std::string("\x00\xFF", 2));
+  EXPECT_EQ(form.FindComponent(u"Holder")->DesignLeft(), 24);
+  ASSERT_TRUE(outer->OnClick);
+  outer->OnClick(outer);
+  EXPECT_EQ(form.clicked, outer);
+  EXPECT_EQ(outer->OnClick.HandlerName(), "WidgetClick");
+
+  EXPECT_EQ(TFormStreamer::WriteComponentToText(form), kForm);
+}
+
+TEST_F(FormStreamer, FreedComponentsLeaveNoReferenceBehind) {
+  TTestForm form(nullptr);
+  TFormStreamer::ReadComponentFromText(kForm, form);
+  auto* outer = dynamic_cast<TWidget*>(form.FindComponent(u"Outer"));
+  auto* inner = dynamic_cast<TWidget*>(form.FindComponent(u"Inner"));
+  delete form.FindComponent(u"Holder");
+  EXPECT_EQ(inner->other, nullptr);
+  delete inner;
+  EXPECT_EQ(outer->buddy, nullptr);
+  EXPECT_EQ(outer->ControlCount(), 0);
+  // Freeing a parent frees the controls on it, whoever owns them.
+  auto* child = new TWidget(&form);
+  child->SetParent(outer);
+  delete outer;
+  EXPECT_EQ(form.ComponentCount(), 0);
+}
+
+TEST_F(FormStreamer, ReferencesToAnotherLiveRootByItsName) {
+  TTestForm other(nullptr);
+  other.SetName(u"FEtiquetasLIB");
+  auto* memdata = new TInert(&other);
+  memdata->SetName(u"Memdata");
+  const char* text =
+      "object F: TTestForm\n"
+      "  object W: TWidget\n"
+      "    Left = 0\n    Top = 0\n    Width = 0\n    Height = 0\n"
+      "    Other = FEtiquetasLIB.Memdata\n"
+      "  end\n"
+      "  object V: TWidget\n"
+      "    Left = 0\n    Top = 0\n    Width = 0\n    Height = 0\n"
+      "    Other = dmMissing.Table1\n"
+      "  end\n"
+      "end\n";
+  TTestForm form(nullptr);
+  TFormStreamer::ReadComponentFromText(text, form);
+  auto* w = dynamic_cast<TWidget*>(form.FindComponent(u"W"));
+  auto* v = dynamic_cast<TWidget*>(form.FindComponent(u"V"));
+  EXPECT_EQ(w->other, memdata);
+  EXPECT_EQ(v->other, nullptr);  // no such form: left unset
+  EXPECT_NE(TFormStreamer::WriteComponentToText(form).find("    Other = FEtiquetasLIB.Memdata\r\n"), std::string::npos);
+}
+
+struct ErrorCase {
+  const char* what;
+  const char* body;  // inside the root object, from line 2
+  int line;
+  int componentsLeft;
+};
+
+class FormStreamerErrors : public ::testing::TestWithParam<ErrorCase> {
+ protected:
+  void SetUp() override { Register(); }
+};
+
+TEST_P(FormStreamerErrors, NameTheLineAndKeepWhatWasRead) {
+  const ErrorCase& c = GetParam();
+  const std::string text = std::string("object F: TTestForm\n  object Kept: TInert\n  end\n") + c.body + "end\n";
+  TTestForm form(nullptr);
+  try {
+    TFormStreamer::ReadComponentFromText(text, form);
+    FAIL() << c.what << ": no error";
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.Line, c.line) << c.what << ": " << e.what();
+    EXPECT_NE(std::string(e.what()).find("Line " + std::to_string(c.line) + ":"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(form.ComponentCount(), c.componentsLeft) << c.what;
+  EXPECT_NE(form.FindComponent(u"Kept"), nullptr) << c.what;
+  EXPECT_FALSE(form.Loading());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormStreamerErrors,
+    ::testing::Values(
+        ErrorCase{"unknown class", "  object X: TNoSuchClass\n  end\n", 4, 1},
+        ErrorCase{"described but not registered", "  object X: TNotRegistered\n  end\n", 4, 1},
+        ErrorCase{"unknown property", "  object X: TWidget\n    Colour = clRed\n  end\n", 5, 2},
+        ErrorCase{"unknown sub-property", "  object X: TWidget\n    Font.Size2 = 3\n  end\n", 5, 2},
+        ErrorCase{"sub-property of a plain value", "  object X: TWidget\n    Kind.A = 3\n  end\n", 5, 2},
+        ErrorCase{"unknown handler", "  object X: TWidget\n    OnClick = NoSuchHandler\n  end\n", 5, 2},
+        ErrorCase{"handler of another signature", "  object X: TWidget\n    OnClick = SizeHandler\n  end\n", 5, 2},
+        ErrorCase{"unknown enumeration name", "  object X: TWidget\n    Kind = kSquare\n  end\n", 5, 2},
+        ErrorCase{"unknown set element", "  object X: TWidget\n    Styles = [stA, stZ]\n  end\n", 5, 2},
+        ErrorCase{"string for a number", "  object X: TWidget\n    Left = '1'\n  end\n", 5, 2},
+        ErrorCase{"number for a boolean", "  object X: TWidget\n    Enabled = 1\n  end\n", 5, 2},
+        ErrorCase{"integer out of range", "  object X: TWidget\n    Left = 8589934592\n  end\n", 5, 2},
+        ErrorCase{"reference of the wrong class", "  object X: TWidget\n    Buddy = Kept\n  end\n", 5, 2},
+        ErrorCase{"duplicate name", "  object Kept: TInert\n  end\n", 4, 1},
+        ErrorCase{"inherited without ancestor", "  inherited Nobody: TWidget\n  end\n", 4, 1},
+        ErrorCase{"bad item property", "  object X: TWidget\n    Items = <\n      item\n        Nombre = 'a'\n      end>\n  end\n", 7, 2}));
+
+TEST_F(FormStreamer, UnknownPropertyOfTheRoot) {
+  TTestForm form(nullptr);
+  try {
+    TFormStreamer::ReadComponentFromText("object F: TTestForm\n  Tag = 3\n  Colour = clRed\nend\n", form);
+    FAIL();
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.Line, 3);
+  }
+  EXPECT_EQ(form.Tag(), 3);  // set before the error
+}
+
+TEST_F(FormStreamer, RootOfTheFilesClassFromTheRegistry) {
+  std::unique_ptr<TComponent> root(TFormStreamer::CreateRootFromText(kForm, nullptr));
+  EXPECT_STREQ(root->ClassName(), "TTestForm");
+  EXPECT_EQ(root->ComponentCount(), 3);
+  EXPECT_THROW(TFormStreamer::CreateRootFromText("object A: TNoSuchClass\nend\n", nullptr), EClassNotFound);
+}
+
+TEST_F(FormStreamer, SyntaxErrorsCreateNothing) {
+  TTestForm form(nullptr);
+  EXPECT_THROW(TFormStreamer::ReadComponentFromText("object F: TTestForm\n  object A: TInert\n  end\n  X = 'open\nend\n", form),
+               EParserError);
+  EXPECT_EQ(form.ComponentCount(), 0);
+}
+
+TEST(ClassRegistry, PropertiesInheritInOrderAndRedeclaredOnesKeepTheirPlace) {
+  Register();
+  std::vector<std::string> names;
+  for (const TPropInfo* p : AllProperties("TStreamedForm")) names.push_back(p->Name);
+  // Tag (TComponent) first, controls' Left/Top replace the designer ones in
+  // place, defined properties last.
+  ASSERT_GE(names.size(), 6u);
+  EXPECT_EQ(names[0], "Tag");
+  EXPECT_EQ(names[1], "Left");
+  EXPECT_EQ(names[2], "Top");
+  EXPECT_EQ(names[3], "Width");
+  EXPECT_EQ(names[names.size() - 2], "PixelsPerInch");
+  EXPECT_EQ(names.back(), "TextHeight");
+  EXPECT_FALSE(FindProperty("TStreamedForm", "left")->Defined);
+  EXPECT_TRUE(FindProperty("TInert", "Left")->Defined);
+  EXPECT_TRUE(InheritsFrom("TTestForm", "TControl"));
+  EXPECT_NE(FindClass("twidget"), nullptr);
+  EXPECT_EQ(FindClass("TNotRegistered"), nullptr);
+  RegisterClass("TWidget");  // twice changes nothing
+  int count = 0;
+  for (const std::string& n : RegisteredClasses()) count += n == "TWidget";
+  EXPECT_EQ(count, 1);
+  EXPECT_THROW(RegisterClass("TUndescribed"), EClassNotFound);
+}
+
+}  // namespace
