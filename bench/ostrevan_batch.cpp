@@ -98,9 +98,6 @@ void BM_UntouchedOpenAndSave(benchmark::State& state) {
       crx.CloseReport();
     }
   }
-  state.counters["per_format_us"] =
-      benchmark::Counter(static_cast<double>(s.reports.size()), benchmark::Counter::kIsIterationInvariantRate |
-                                                                    benchmark::Counter::kInvert);
 }
 
 // The batch: open, link, add the blocks, back up, save and log every format.
@@ -113,20 +110,15 @@ void BM_Batch(benchmark::State& state) {
     TAdaptadorVerifactu work({Utf8ToUnicode(s.base.string()), Utf8ToUnicode(s.list.string())}, nullptr);
     work.ProcessFormats();
   }
-  state.PauseTiming();
   // Every format must have been adapted, or the figure means nothing.
   std::string log = Read(s.base / "log" / "rpts_verifactu.log");
   if (log.find("Reports modificados: " + std::to_string(s.reports.size())) == std::string::npos) {
     state.SkipWithError("not every format was adapted");
   }
-  state.ResumeTiming();
-  state.counters["per_format_us"] =
-      benchmark::Counter(static_cast<double>(s.reports.size()), benchmark::Counter::kIsIterationInvariantRate |
-                                                                    benchmark::Counter::kInvert);
 }
 
-BENCHMARK(BM_UntouchedOpenAndSave)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Batch)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UntouchedOpenAndSave)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Batch)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // Keeps the real time of each run so that main can print the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -146,8 +138,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto base = reporter.times.find("BM_UntouchedOpenAndSave/iterations:3");
-  const auto batch = reporter.times.find("BM_Batch/iterations:3");
+  const auto base = reporter.times.find("BM_UntouchedOpenAndSave/iterations:3/real_time");
+  const auto batch = reporter.times.find("BM_Batch/iterations:3/real_time");
   if (base != reporter.times.end() && batch != reporter.times.end() && base->second > 0) {
     const double n = static_cast<double>(Samples().reports.size());
     std::printf("formats: %.0f\n", n);
