@@ -12,14 +12,13 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/FileUtils.h"
 
 namespace {
@@ -88,9 +87,8 @@ int Run(int argc, char** argv) {
 
   Image img;
   {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open " + file);
-    img.bytes.assign(std::istreambuf_iterator<char>(in), {});
+    const std::string bytes = ReadFileBytes(Utf8ToUnicode(file));
+    img.bytes.assign(bytes.begin(), bytes.end());
   }
   const auto sh = img.Sections();
   bool hasSysvHash = false;
@@ -138,7 +136,7 @@ int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
   try {
     return Run(argc, argv);
-  } catch (const std::exception& e) {
+  } catch (const std::exception& e) {  // the runtime's Exception too
     std::fprintf(stderr, "elfexports: %s\n", e.what());
     return 1;
   }
