@@ -687,7 +687,10 @@ HRESULT Save(const TReportDocument& document, const std::filesystem::path& path,
     target = std::filesystem::canonical(path, ec);
     if (ec) return fail(HRESULT_PATH_NOT_FOUND, "the link leads nowhere");
   }
-  mode_t mode = 0666 & ~0022;
+  // A new file gets the permissions the process's mask allows, as open() would.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  mode_t mode = 0666 & ~mask;
   struct stat info {};
   if (::stat(target.c_str(), &info) == 0) {
     if (!S_ISREG(info.st_mode)) return fail(E_ACCESSDENIED, "not a file");
