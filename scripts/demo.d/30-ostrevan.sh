@@ -10,6 +10,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 export REPORT_DATASOURCE_DIR="$root/tools/makereports/datasources"
 mkdir -p "$work/base" "$work/formatos"
 list=$("$build/makereports" "$work/formatos")

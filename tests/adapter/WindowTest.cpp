@@ -1,0 +1,121 @@
+// The main window's components as laid out, without running a batch.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTreeWidget>
+
+#include "adapter/uFKESTRAVA.h"
+
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "test_adapter_WindowTest";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  return app;
+}
+
+}  // namespace
+
+TEST(Window, ComponentsCaptionsAndPlaces) {
+  App();
+  TFKESTRAVA w(nullptr, {});
+  EXPECT_EQ(w.windowTitle().toStdString(), "Adaptación Verifactu de formatos de factura Crystal Reports");
+  EXPECT_EQ(w.size(), QSize(790, 461));
+  EXPECT_EQ(w.minimumSize(), w.maximumSize()) << "a single border: no resizing";
+  const Qt::WindowFlags flags = w.windowFlags();
+  EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
+  EXPECT_EQ(w.font().family().toStdString(), "Tahoma");
+  EXPECT_EQ(w.font().pixelSize(), 11);
+
+  struct Place {
+    QWidget* widget;
+    QRect rect;  // in its parent
+  };
+  const Place places[] = {
+      {w.pnTop, QRect(0, 0, 790, 40)},
+      {w.pnMain, QRect(0, 40, 790, 402)},
+      {w.lbFormatos, QRect(8, 25, 755, 120)},
+      {w.lvExceptions, QRect(8, 178, 755, 179)},
+      {w.btnClose, QRect(688, 372, 75, 25)},
+      {w.sbProceso, QRect(0, 442, 790, 19)},
+      {w.pbProceso, QRect(3, 3, 150, 15)},
+  };
+  for (const Place& p : places) EXPECT_EQ(p.widget->geometry(), p.rect) << p.widget->objectName().toStdString();
+
+  struct Text {
+    QLabel* label;
+    QPoint at;
+    const char* caption;
+    int pixels;
+    bool bold;
+  };
+  const Text texts[] = {
+      {w.lbCaption, QPoint(8, 13), "Adaptación Verifactu de formatos de factura Crystal Reports", 13, true},
+      {w.lbAdvertencia, QPoint(497, 15), "Tenga paciencia. El proceso puede tardar varios minutos ...", 11, false},
+      {w.lbTextDirectorios, QPoint(8, 6), "Formatos a tratar:", 11, false},
+      {w.lbTextFicheros, QPoint(8, 159), "Registro de acciones:", 11, false},
+  };
+  for (const Text& t : texts) {
+    EXPECT_EQ(t.label->pos(), t.at) << t.caption;
+    EXPECT_EQ(t.label->text().toStdString(), t.caption);
+    EXPECT_EQ(t.label->font().pixelSize(), t.pixels) << t.caption;
+    EXPECT_EQ(t.label->font().bold(), t.bold) << t.caption;
+  }
+  EXPECT_EQ(w.btnClose->text().toStdString(), "Cerrar");
+  EXPECT_FALSE(w.btnClose->isEnabled()) << "disabled until the batch has run";
+  EXPECT_EQ(w.btnClose->focusPolicy() & Qt::TabFocus, 0) << "no tab stop";
+  EXPECT_TRUE(w.lvExceptions->isHeaderHidden());
+  EXPECT_EQ(w.lvExceptions->columnCount(), 1);
+  EXPECT_EQ(w.sbProcesoPanel1->width(), 50);
+  EXPECT_EQ(w.pbProceso->parentWidget()->width(), 155);
+
+  // With no list, the parameter error is the one line, and "Cerrar" comes
+  // on at the first activation.
+  ASSERT_EQ(w.lvExceptions->topLevelItemCount(), 1);
+  EXPECT_EQ(w.lvExceptions->topLevelItem(0)->text(0).toStdString(), "Número de parámetros incorrecto");
+  w.FormActivate();
+  EXPECT_TRUE(w.btnClose->isEnabled());
+  EXPECT_EQ(w.lbFormatos->count(), 0);
+}
+
+TEST(Window, ListsAndButtonFollowTheirAnchors) {
+  App();
+  TFKESTRAVA w(nullptr, {});
+  w.setMinimumSize(0, 0);
+  w.setMaximumSize(4000, 4000);
+  w.show();
+  w.resize(1000, 600);
+  QApplication::processEvents();
+  // Right margin 27 for the lists and the button, bottom margins of the log
+  // and the button kept.
+  EXPECT_EQ(w.lbFormatos->geometry(), QRect(8, 25, 965, 120));
+  EXPECT_EQ(w.lvExceptions->geometry(), QRect(8, 178, 965, 179 + 139));
+  EXPECT_EQ(w.btnClose->geometry(), QRect(898, 372 + 139, 75, 25));
+  EXPECT_EQ(w.sbProceso->geometry(), QRect(0, 581, 1000, 19));
+}
+
+TEST(Window, OnlyCerrarCloses) {
+  App();
+  auto* w = new TFKESTRAVA(nullptr, {});
+  QPointer<TFKESTRAVA> alive(w);
+  w->show();
+  QApplication::processEvents();
+  EXPECT_FALSE(w->close());
+  EXPECT_TRUE(w->isVisible());
+  w->FormActivate();
+  w->btnClose->click();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(alive.isNull()) << "the window frees itself on closing";
+}
