@@ -2,6 +2,7 @@
 
 #include "platform/classes/TClassInfo.h"
 #include "platform/data/DataStreaming.h"
+#include "platform/report/QRLayoutEngine.h"
 #include "platform/report/ReportStreaming.h"
 
 // The label report form's unit provides this; until it is linked in, the
@@ -33,5 +34,8 @@ void RegisterLabelFormatClasses() {
 
 namespace {
 // Runs when the library (or a program linking labels/) is loaded.
-__attribute__((constructor)) void PellucorLoaded() { RegisterLabelFormatClasses(); }
+__attribute__((constructor)) void PellucorLoaded() {
+  RegisterLabelFormatClasses();
+  QRLayoutEngine::Install();  // the engine behind TQuickRep::Print and Preview
+}
 }  // namespace

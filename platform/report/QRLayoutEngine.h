@@ -22,8 +22,9 @@
 
 class QRLayoutEngine : public TQRReportEngine {
  public:
-  // Makes this engine the one TQuickRep::Print and Preview use; also
-  // registers the shipped fonts. Safe to call more than once.
+  // Makes this engine the one TQuickRep::Print, Preview and PrinterSetup
+  // use; needs no application object (the shipped fonts are registered on
+  // the first pass). Safe to call more than once.
   static void Install();
 
   // One pass: the report's pages into `printer` (BeginDoc ... EndDoc). A pass
