@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <map>
+#include <random>
 
 #include "platform/report/QRExpression.h"
 #include "platform/rtl/Exception.h"
@@ -96,6 +97,25 @@ TEST(QRExpression, DeepNestingIsAnErrorNotACrash) {
   deep += u"1";
   deep += UnicodeString(5000, u')');
   EXPECT_THROW(QRExpression{deep}, EConvertError);
+}
+
+// Random texts of the language's characters compile and evaluate, or fail
+// with EConvertError; nothing else.
+TEST(QRExpression, RandomTextsNeverCrash) {
+  const std::u16string alphabet = u"0123456789.+-*/=<>(),' \"ABCDEFIOPRSTNUacdz_ANDORNOTIFSUMCOUNTPRECIONOMBRE";
+  std::mt19937 rng(7);
+  for (int round = 0; round < 20000; ++round) {
+    std::u16string text;
+    const size_t len = rng() % 24;
+    for (size_t i = 0; i < len; ++i) text += alphabet[rng() % alphabet.size()];
+    try {
+      QRExpression e(text);
+      Fields fields;
+      e.Evaluate(fields);
+      e.Accumulate(fields);
+    } catch (const EConvertError&) {
+    }
+  }
 }
 
 TEST(QRExpression, AggregatesCountTheRecordsFed) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <sstream>
 
@@ -102,6 +103,31 @@ TEST(QRSavedReport, RefusesWhatIsNoSavedReport) {
   };
   for (const std::string& text : bad) {
     EXPECT_THROW(QRSavedReport::FromText(text), EConvertError) << text.substr(0, 80);
+  }
+}
+
+// Damaged files (bytes flipped, cut, repeated) either load or are refused
+// with EConvertError; nothing else may come out of the reader.
+TEST(QRSavedReport, DamagedFilesNeverCrashTheReader) {
+  const std::string good = QRSavedReport{u"t", {SamplePage(), SamplePage()}}.ToText();
+  std::mt19937 rng(20240312);
+  const std::string alphabet = "{}[]\",:0123456789.-eE \\ntrufalsx\x00\xff\xc3";
+  for (int round = 0; round < 3000; ++round) {
+    std::string s = good;
+    const int edits = 1 + static_cast<int>(rng() % 6);
+    for (int e = 0; e < edits && !s.empty(); ++e) {
+      const size_t at = rng() % s.size();
+      switch (rng() % 4) {
+        case 0: s[at] = alphabet[rng() % alphabet.size()]; break;
+        case 1: s.erase(at, 1 + rng() % 8); break;
+        case 2: s.insert(at, s.substr(rng() % s.size(), rng() % 40)); break;
+        case 3: s.resize(at); break;
+      }
+    }
+    try {
+      QRSavedReport::FromText(s);
+    } catch (const EConvertError&) {
+    }
   }
 }
 
