@@ -154,8 +154,11 @@ TEST(TStringList, LoadFromFileThatCannotBeOpenedRaisesAndKeepsTheList) {
     fs::path path;
     const char* reason;
   };
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
   const std::vector<Case> cases = {{dir / "missing.txt", "No such file or directory"},
-                                   {dir / "folder", "Is a directory"}};
+                                   {dir / "folder", "Is a directory"},
+                                   {"/dev/zero", "Invalid argument"},  // would never end
+                                   {dir / "pipe", "Invalid argument"}};  // would block
   for (const Case& c : cases) {
     TStringList list;
     list.Add(u"kept");
