@@ -50,7 +50,9 @@ TEST(RandomInput, NumberMasksAndTexts) {
       EXPECT_NEAR(again, parsed, std::fabs(parsed) * 1e-14) << UnicodeToUtf8(text);
     }
     int n = 0;
-    if (TryStrToInt(text, n)) EXPECT_EQ(StrToInt(IntToStr(n)), n);
+    if (TryStrToInt(text, n)) {
+      EXPECT_EQ(StrToInt(IntToStr(n)), n);
+    }
   }
 }
 
