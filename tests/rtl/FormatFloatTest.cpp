@@ -48,6 +48,23 @@ TEST(FormatFloat, SpanishMasks) {
   for (const auto& c : cases) EXPECT_EQ(Fmt(c.mask, c.value, es), c.expected) << c.mask << " " << c.value;
 }
 
+// The amount masks of the labels, with a decimal comma.
+TEST(FormatFloat, AmountMasks) {
+  const TFormatSettings es = TFormatSettings::Spanish();
+  const MaskCase cases[] = {
+      {",0.00 €;-,0.00 €", 1234.5, "1.234,50 €"},
+      {",0.00 €;-,0.00 €", -3, "-3,00 €"},
+      {",0.00 €;-,0.00 €", 0, "0,00 €"},
+      {"#,##0.00 €;-#,##0.00 €;0.00 €", 1234.5, "1.234,50 €"},
+      {"#,##0.00 €;-#,##0.00 €;0.00 €", -3, "-3,00 €"},
+      {"#,##0.00 €;-#,##0.00 €;0.00 €", 0, "0,00 €"},
+      {"#,##0.00 €;-#,##0.00 €;0.00 €", -0.004, "0,00 €"},
+      {"#,##0.00 €;-#,##0.00 €", 1234567.125, "1.234.567,13 €"},
+      {"#,##0.00 €;-#,##0.00 €", -0.5, "-0,50 €"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Fmt(c.mask, c.value, es), c.expected) << c.mask << " " << c.value;
+}
+
 TEST(FormatFloat, RoundsHalfAwayFromZeroOnTheDecimalDigits) {
   const TFormatSettings es = TFormatSettings::Spanish();
   const MaskCase cases[] = {
