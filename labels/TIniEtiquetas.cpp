@@ -15,7 +15,9 @@ const String kPrinterKey = u"impresora";
 // A file name component on Linux may hold up to 255 bytes of UTF-8.
 constexpr size_t kMaxFileNameBytes = 255;
 
-bool IsControl(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+bool IsControl(char16_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
 
 }  // namespace
 
@@ -28,7 +30,9 @@ void TIniEtiquetas::WriteFormat(const AnsiString& name, const AnsiString& fileNa
   FIniFile->WriteString(kFormatsSection, name.ToUnicode(), fileName.ToUnicode());
 }
 
-void TIniEtiquetas::DeleteFormat(const AnsiString& name) { FIniFile->DeleteKey(kFormatsSection, name.ToUnicode()); }
+void TIniEtiquetas::DeleteFormat(const AnsiString& name) {
+  FIniFile->DeleteKey(kFormatsSection, name.ToUnicode());
+}
 
 AnsiString TIniEtiquetas::FormatFileName(const AnsiString& name) {
   const String text = name.ToUnicode();

@@ -15,7 +15,9 @@ std::string Env(const char* name) {
   return v ? std::string(v) : std::string();
 }
 
-std::string Home() { return Env("HOME"); }
+std::string Home() {
+  return Env("HOME");
+}
 
 // An XDG base folder: the variable when it holds an absolute path, else the
 // default below the home folder (empty without a home).
@@ -36,7 +38,8 @@ std::string XdgDocuments() {
     std::string line;
     const std::string key = "XDG_DOCUMENTS_DIR=\"";
     while (std::getline(in, line)) {
-      if (line.compare(0, key.size(), key) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
+      if (line.compare(0, key.size(), key) != 0 || line.size() < key.size() + 1 || line.back() != '"')
+        continue;
       std::string value = line.substr(key.size(), line.size() - key.size() - 1);
       if (value.compare(0, 5, "$HOME") == 0) {
         if (home.empty()) break;
@@ -81,9 +84,13 @@ void TVistaPaths::SetSubFolder(const AnsiString& subFolder) {
   EnsureCommonAppDataFolder();
 }
 
-bool TVistaPaths::EnsureAppDataFolder() { return EnsureFolder(FAppData, FSubFolder); }
+bool TVistaPaths::EnsureAppDataFolder() {
+  return EnsureFolder(FAppData, FSubFolder);
+}
 
-bool TVistaPaths::EnsureCommonAppDataFolder() { return EnsureFolder(FCommonAppData, FSubFolder); }
+bool TVistaPaths::EnsureCommonAppDataFolder() {
+  return EnsureFolder(FCommonAppData, FSubFolder);
+}
 
 AnsiString TVistaPaths::JoinSubFolder(const AnsiString& folder, const AnsiString& subFolder) {
   std::string sub = subFolder.Bytes();
@@ -92,7 +99,9 @@ AnsiString TVistaPaths::JoinSubFolder(const AnsiString& folder, const AnsiString
   return folder + AnsiString::FromBytes(sub);
 }
 
-AnsiString TVistaPaths::LabelsFolder() const { return JoinSubFolder(FCommonAppData, FSubFolder); }
+AnsiString TVistaPaths::LabelsFolder() const {
+  return JoinSubFolder(FCommonAppData, FSubFolder);
+}
 
 AnsiString TVistaPaths::LabelsFilePath(const AnsiString& fileName) const {
   return LabelsFolder() + AnsiString("/") + fileName;

@@ -13,7 +13,9 @@
 
 namespace {
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f'; }
+bool IsBlank(char16_t c) {
+  return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f';
+}
 
 std::u16string_view TrimView(std::u16string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -162,9 +164,12 @@ std::optional<int> ParseInteger(std::u16string_view s) {
   std::uint64_t v = 0;
   for (char16_t c : s) {
     int d = -1;
-    if (c >= u'0' && c <= u'9') d = c - u'0';
-    else if (base == 16 && c >= u'a' && c <= u'f') d = c - u'a' + 10;
-    else if (base == 16 && c >= u'A' && c <= u'F') d = c - u'A' + 10;
+    if (c >= u'0' && c <= u'9')
+      d = c - u'0';
+    else if (base == 16 && c >= u'a' && c <= u'f')
+      d = c - u'a' + 10;
+    else if (base == 16 && c >= u'A' && c <= u'F')
+      d = c - u'A' + 10;
     if (d < 0) return std::nullopt;
     v = v * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d);
     if (v > 0xFFFFFFFFull) return std::nullopt;
@@ -179,7 +184,9 @@ std::optional<int> ParseInteger(std::u16string_view s) {
   return static_cast<int>(negative ? 0u - bits : bits);
 }
 
-String Decimal(int value) { return Utf8ToUnicode(std::to_string(value)); }
+String Decimal(int value) {
+  return Utf8ToUnicode(std::to_string(value));
+}
 
 enum class LoadResult { Loaded, Missing, Failed };
 
@@ -209,7 +216,9 @@ Document ReadDocument(const String& fileName) {
 
 TIniFile::TIniFile(const String& fileName) : fileName_(fileName) {}
 
-void TIniFile::WriteError() const { throw EIniFileException(u"Unable to write to " + fileName_); }
+void TIniFile::WriteError() const {
+  throw EIniFileException(u"Unable to write to " + fileName_);
+}
 
 namespace {
 
@@ -239,7 +248,9 @@ bool SaveDocument(const String& fileName, const Document& doc) {
   return true;
 }
 
-bool ValidSection(std::u16string_view section) { return !TrimView(section).empty() && !HasBreakOrNul(section); }
+bool ValidSection(std::u16string_view section) {
+  return !TrimView(section).empty() && !HasBreakOrNul(section);
+}
 
 bool ValidKey(std::u16string_view ident) {
   const std::u16string_view t = TrimView(ident);
@@ -271,7 +282,8 @@ void TIniFile::WriteString(const String& section, const String& ident, const Str
   } else {
     // After the last key, so that blank lines and comments before the next section stay there.
     const size_t at = s->AfterLastKey();
-    s->entries.insert(s->entries.begin() + static_cast<std::ptrdiff_t>(at), Entry{true, key, value, key + u"=" + value});
+    s->entries.insert(s->entries.begin() + static_cast<std::ptrdiff_t>(at),
+                      Entry{true, key, value, key + u"=" + value});
   }
   if (!SaveDocument(fileName_, doc)) WriteError();
 }

@@ -4,7 +4,9 @@
 
 namespace {
 
-[[noreturn]] void SortedListError() { throw EStringListError(u"Operation not allowed on sorted list"); }
+[[noreturn]] void SortedListError() {
+  throw EStringListError(u"Operation not allowed on sorted list");
+}
 
 }  // namespace
 

@@ -34,9 +34,13 @@ QCollator& Collator(bool caseSensitive) {
   return caseSensitive ? sensitive : insensitive;
 }
 
-QStringView View(std::u16string_view s) { return QStringView(s.data(), static_cast<qsizetype>(s.size())); }
+QStringView View(std::u16string_view s) {
+  return QStringView(s.data(), static_cast<qsizetype>(s.size()));
+}
 
-int Sign(int v) { return (v > 0) - (v < 0); }
+int Sign(int v) {
+  return (v > 0) - (v < 0);
+}
 
 UnicodeString Utf16ToUnicode(std::string_view bytes, bool bigEndian) {
   UnicodeString out;
@@ -70,9 +74,13 @@ std::string UnicodeToUtf16(std::u16string_view text, bool bigEndian) {
   return out;
 }
 
-fs::path ToPath(const String& fileName) { return fs::path(UnicodeToUtf8(fileName)); }
+fs::path ToPath(const String& fileName) {
+  return fs::path(UnicodeToUtf8(fileName));
+}
 
-String PathText(const fs::path& p) { return Utf8ToUnicode(p.string()); }
+String PathText(const fs::path& p) {
+  return Utf8ToUnicode(p.string());
+}
 
 String AbsoluteText(const fs::path& p) {
   std::error_code ec;
@@ -81,7 +89,9 @@ String AbsoluteText(const fs::path& p) {
   return PathText(ec ? p : abs);
 }
 
-String ErrnoText(int err) { return Utf8ToUnicode(std::strerror(err)); }
+String ErrnoText(int err) {
+  return Utf8ToUnicode(std::strerror(err));
+}
 
 // Reads a whole file; returns 0 or the errno of the failure.
 int ReadWholeFile(const fs::path& path, std::string& out) {

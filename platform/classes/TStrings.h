@@ -80,7 +80,9 @@ class TStrings : public TPersistent {
   // Replaces the value of the first line named `name`, adds "name=value" when
   // there is none; an empty value deletes the line.
   void SetValues(const String& name, const String& value);
-  void SetValues(const AnsiString& name, const AnsiString& value) { SetValues(name.ToUnicode(), value.ToUnicode()); }
+  void SetValues(const AnsiString& name, const AnsiString& value) {
+    SetValues(name.ToUnicode(), value.ToUnicode());
+  }
 
   // --- whole text ---------------------------------------------------------
   // Every line followed by LineBreak().

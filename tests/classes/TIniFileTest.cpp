@@ -16,10 +16,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-String U(const fs::path& p) { return Utf8ToUnicode(p.string()); }
-std::string Utf8(const String& s) { return UnicodeToUtf8(s); }
+String U(const fs::path& p) {
+  return Utf8ToUnicode(p.string());
+}
+std::string Utf8(const String& s) {
+  return UnicodeToUtf8(s);
+}
 
-void WriteBytes(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+void WriteBytes(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
+}
 
 std::string ReadBytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -86,7 +92,7 @@ TEST(TIniFile, ReadsAHandEditedFileAsWindowsDoes) {
       {u"EtiquetasArt", u"Vacia", u""},  // present but empty: not the default
       {u"EtiquetasArt", u"Citada", u"  con blancos  "},
       {u"EtiquetasArt", u"Simple", u"x"},
-      {u"EtiquetasArt", u"Media", u"\"x"},  // an unmatched quote stays
+      {u"EtiquetasArt", u"Media", u"\"x"},                     // an unmatched quote stays
       {u"EtiquetasArt", u"Repetida", u"EtqArt_Repetida.dfm"},  // from the repeated section
       {u"EtiquetasArt", u";Comentada", nullptr},
       {u"EtiquetasArt", u"no equals sign here", nullptr},
@@ -147,7 +153,7 @@ TEST(TIniFile, WritesGoStraightToTheFileInFirstWrittenOrder) {
   EXPECT_EQ(ini.ReadString(u"general", u"impresora", u""), u"Oficina");
   WriteBytes(path, "[general]\r\nimpresora=Almacén\r\n");
   EXPECT_EQ(ini.ReadString(u"GENERAL", u"IMPRESORA", u""), u"AlmacÃ©n");  // the file is ANSI
-  EXPECT_EQ(FilesIn(dir.Path()), 1);  // no temporary file left beside it
+  EXPECT_EQ(FilesIn(dir.Path()), 1);                                      // no temporary file left beside it
 }
 
 TEST(TIniFile, RewriteKeepsOtherLinesAndPutsNewKeysAfterTheLastKey) {
@@ -158,9 +164,10 @@ TEST(TIniFile, RewriteKeepsOtherLinesAndPutsNewKeysAfterTheLastKey) {
              "[EtiquetasArt]\nB=b.dfm\n");
   TIniFile ini(U(path));
   ini.WriteString(u"EtiquetasArt", u"C", u"c.dfm");
-  EXPECT_EQ(ReadBytes(path),
-            "; cat\xE1logo\r\n[EtiquetasArt]\r\n  A = a.dfm\r\nB=b.dfm\r\nC=c.dfm\r\n\r\n; next comes general\r\n"
-            "[general]\r\nimpresora=PDF\r\n");
+  EXPECT_EQ(
+      ReadBytes(path),
+      "; cat\xE1logo\r\n[EtiquetasArt]\r\n  A = a.dfm\r\nB=b.dfm\r\nC=c.dfm\r\n\r\n; next comes general\r\n"
+      "[general]\r\nimpresora=PDF\r\n");
   // An unchanged value leaves the file as it is (a rewrite would give it a new inode).
   struct stat before {};
   struct stat after {};
@@ -219,10 +226,11 @@ TEST(TIniFile, RefusesNamesAndValuesThatWouldNotReadBack) {
     String value;
   };
   const std::vector<Case> cases = {
-      {u"", u"k", u"v"},           {u"  ", u"k", u"v"},      {u"a\r\n[b]", u"k", u"v"},
-      {u"a", u"", u"v"},           {u"a", u"x=y", u"v"},     {u"a", u";x", u"v"},
-      {u"a", u"[x]", u"v"},        {u"a", u"k", u"v\r\nz=1"}, {u"a", u"k", u"v\nz=1"},
-      {u"a", String(u"k\0z", 3), u"v"},
+      {u"", u"k", u"v"},         {u"  ", u"k", u"v"},
+      {u"a\r\n[b]", u"k", u"v"}, {u"a", u"", u"v"},
+      {u"a", u"x=y", u"v"},      {u"a", u";x", u"v"},
+      {u"a", u"[x]", u"v"},      {u"a", u"k", u"v\r\nz=1"},
+      {u"a", u"k", u"v\nz=1"},   {u"a", String(u"k\0z", 3), u"v"},
   };
   for (const Case& c : cases) {
     EXPECT_THROW(ini.WriteString(c.section, c.key, c.value), EIniFileException) << Utf8(c.key);
@@ -235,7 +243,10 @@ TEST(TIniFile, TextIsAnsiUnlessTheFileSaysOtherwise) {
   const fs::path ansi = dir / "ansi.ini";
   TIniFile ini(U(ansi));
   ini.WriteString(u"EtiquetasArt", u"Pequeña", u"EtqArt_Pequeña Ω.dfm");
-  EXPECT_EQ(ReadBytes(ansi), "[EtiquetasArt]\r\nPeque\xF1" "a=EtqArt_Peque\xF1" "a ?.dfm\r\n");
+  EXPECT_EQ(ReadBytes(ansi),
+            "[EtiquetasArt]\r\nPeque\xF1"
+            "a=EtqArt_Peque\xF1"
+            "a ?.dfm\r\n");
   EXPECT_EQ(ini.ReadString(u"etiquetasart", u"PEQUEÑA", u""), u"EtqArt_Pequeña ?.dfm");
 
   const fs::path wide = dir / "wide.ini";
@@ -243,7 +254,8 @@ TEST(TIniFile, TextIsAnsiUnlessTheFileSaysOtherwise) {
   TIniFile unicode(U(wide));
   EXPECT_EQ(unicode.ReadString(u"a", u"k", u""), u"Ω");
   unicode.WriteString(u"a", u"j", u"Ω");
-  EXPECT_EQ(ReadBytes(wide), std::string("\xFF\xFE[\0a\0]\0\r\0\n\0k\0=\0\xA9\x03\r\0\n\0j\0=\0\xA9\x03\r\0\n\0", 32));
+  EXPECT_EQ(ReadBytes(wide),
+            std::string("\xFF\xFE[\0a\0]\0\r\0\n\0k\0=\0\xA9\x03\r\0\n\0j\0=\0\xA9\x03\r\0\n\0", 32));
 }
 
 TEST(TIniFile, NumbersAndFlags) {
@@ -256,11 +268,22 @@ TEST(TIniFile, NumbersAndFlags) {
     int value;  // -99: the default comes back
   };
   const std::vector<Case> cases = {
-      {u"12", 12},          {u"-5", -5},           {u"+7", 7},           {u"$1F", 31},
-      {u"0x1f", 31},        {u"$FFFFFFFF", -1},    {u"2147483647", 2147483647},
-      {u"-2147483648", -2147483647 - 1},           {u"2147483648", -99}, {u"99999999999", -99},
-      {u"1.5", -99},        {u"abc", -99},         {u"", -99},           {u"0x", -99},
-      {u"$", -99},          {u"1 2", -99},
+      {u"12", 12},
+      {u"-5", -5},
+      {u"+7", 7},
+      {u"$1F", 31},
+      {u"0x1f", 31},
+      {u"$FFFFFFFF", -1},
+      {u"2147483647", 2147483647},
+      {u"-2147483648", -2147483647 - 1},
+      {u"2147483648", -99},
+      {u"99999999999", -99},
+      {u"1.5", -99},
+      {u"abc", -99},
+      {u"", -99},
+      {u"0x", -99},
+      {u"$", -99},
+      {u"1 2", -99},
   };
   for (const Case& c : cases) {
     ini.WriteString(u"n", u"v", c.text);
@@ -285,7 +308,8 @@ TEST(TIniFile, AnyBytesReadAndRewriteWithoutFailing) {
   TempDir dir;
   const fs::path path = dir / "fuzz.ini";
   std::mt19937 random(20261216);
-  const std::string alphabet = std::string("[]=;'\" \t\r\nabAB\xFF\xFE\xEF\xBB\xBF\x80") + std::string(1, '\0');
+  const std::string alphabet =
+      std::string("[]=;'\" \t\r\nabAB\xFF\xFE\xEF\xBB\xBF\x80") + std::string(1, '\0');
   for (int round = 0; round < 300; ++round) {
     std::string bytes;
     const int length = static_cast<int>(random() % 200);

@@ -21,8 +21,12 @@ std::vector<String> Lines(const TStrings& list) {
   return out;
 }
 
-String U(const fs::path& p) { return Utf8ToUnicode(p.string()); }
-std::string Utf8(const String& s) { return UnicodeToUtf8(s); }
+String U(const fs::path& p) {
+  return Utf8ToUnicode(p.string());
+}
+std::string Utf8(const String& s) {
+  return UnicodeToUtf8(s);
+}
 
 void WriteBytes(const fs::path& p, const std::string& bytes) {
   std::ofstream(p, std::ios::binary) << bytes;
@@ -66,11 +70,25 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"a lone break is one empty line", "\n", {u""}, E::Ansi},
         LoadCase{"ANSI bytes", "P\xE1gina \x80\r\n", {u"Página €"}, E::Ansi},
         LoadCase{"UTF-8 without a mark is taken as ANSI", "\xC3\xA1", {u"Ã¡"}, E::Ansi},
-        LoadCase{"UTF-8 mark", "\xEF\xBB\xBF" "FACTURA;C:\\x\\\xCE\xA9.rpt\r\n", {u"FACTURA;C:\\x\\Ω.rpt"}, E::Utf8},
+        LoadCase{"UTF-8 mark",
+                 "\xEF\xBB\xBF"
+                 "FACTURA;C:\\x\\\xCE\xA9.rpt\r\n",
+                 {u"FACTURA;C:\\x\\Ω.rpt"},
+                 E::Utf8},
         LoadCase{"UTF-8 mark alone", "\xEF\xBB\xBF", {}, E::Utf8},
-        LoadCase{"UTF-16 LE mark", std::string("\xFF\xFE" "a\0\xA9\x03\r\0\n\0b\0", 12), {u"aΩ", u"b"}, E::Utf16LE},
+        LoadCase{"UTF-16 LE mark",
+                 std::string("\xFF\xFE"
+                             "a\0\xA9\x03\r\0\n\0b\0",
+                             12),
+                 {u"aΩ", u"b"},
+                 E::Utf16LE},
         LoadCase{"UTF-16 BE mark", std::string("\xFE\xFF\0a\x03\xA9\0\n", 8), {u"aΩ"}, E::Utf16BE},
-        LoadCase{"UTF-16 odd last byte is dropped", std::string("\xFF\xFE" "a\0b", 5), {u"a"}, E::Utf16LE},
+        LoadCase{"UTF-16 odd last byte is dropped",
+                 std::string("\xFF\xFE"
+                             "a\0b",
+                             5),
+                 {u"a"},
+                 E::Utf16LE},
         LoadCase{"NUL inside a line is kept", std::string("a\0b\r\n", 5), {String(u"a\0b", 3)}, E::Ansi}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
@@ -98,7 +116,9 @@ TEST(TStringList, RandomLinesAndBreaksLoadBackInEveryEncoding) {
     for (TTextEncoding encoding : {E::Utf8, E::Utf16LE, E::Utf16BE, E::Ansi}) {
       std::string bytes;
       switch (encoding) {
-        case E::Utf8: bytes = "\xEF\xBB\xBF" + UnicodeToUtf8(text); break;
+        case E::Utf8:
+          bytes = "\xEF\xBB\xBF" + UnicodeToUtf8(text);
+          break;
         case E::Utf16LE:
         case E::Utf16BE:
           bytes = encoding == E::Utf16LE ? "\xFF\xFE" : "\xFE\xFF";
@@ -107,7 +127,9 @@ TEST(TStringList, RandomLinesAndBreaksLoadBackInEveryEncoding) {
             bytes += encoding == E::Utf16LE ? std::string{lo, hi} : std::string{hi, lo};
           }
           break;
-        case E::Ansi: bytes = UnicodeToAnsi(text); break;
+        case E::Ansi:
+          bytes = UnicodeToAnsi(text);
+          break;
       }
       TStringList list;
       list.LoadFromBytes(bytes);
@@ -157,7 +179,7 @@ TEST(TStringList, LoadFromFileThatCannotBeOpenedRaisesAndKeepsTheList) {
   ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
   const std::vector<Case> cases = {{dir / "missing.txt", "No such file or directory"},
                                    {dir / "folder", "Is a directory"},
-                                   {"/dev/zero", "Invalid argument"},  // would never end
+                                   {"/dev/zero", "Invalid argument"},    // would never end
                                    {dir / "pipe", "Invalid argument"}};  // would block
   for (const Case& c : cases) {
     TStringList list;
@@ -266,7 +288,8 @@ TEST(TStringList, IndexOfIgnoresCaseUnlessCaseSensitive) {
 
 TEST(TStringList, NameValueAccess) {
   TStringList list;
-  list.SetText(u"Grande=EtqArt_Grande.dfm\r\nsin igual\r\nVacia=\r\nA=b=c\r\n=sin nombre\r\ngrande=segunda\r\n");
+  list.SetText(
+      u"Grande=EtqArt_Grande.dfm\r\nsin igual\r\nVacia=\r\nA=b=c\r\n=sin nombre\r\ngrande=segunda\r\n");
   struct Case {
     const char16_t* name;
     int index;

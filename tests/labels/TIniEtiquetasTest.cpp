@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "platform/rtl/CodePage.h"
@@ -14,10 +14,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-AnsiString A(const fs::path& p) { return AnsiString(std::string_view(p.string())); }
-std::string Utf8(const String& s) { return UnicodeToUtf8(s); }
+AnsiString A(const fs::path& p) {
+  return AnsiString(std::string_view(p.string()));
+}
+std::string Utf8(const String& s) {
+  return UnicodeToUtf8(s);
+}
 
-void WriteBytes(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+void WriteBytes(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
+}
 
 std::string ReadBytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -76,7 +82,8 @@ TEST(TIniEtiquetas, FormatsListsKeysInFileOrderAndOneKeyPerNameWhateverItsCase) 
   catalogue.WriteFormat("Media", "");
   catalogue.WriteFormat("ALFA", "EtqArt_ALFA.dfm");
   TStringList* formats = catalogue.Formats();
-  EXPECT_EQ(Lines(*formats), (std::vector<String>{u"Zeta=EtqArt_Zeta.dfm", u"Alfa=EtqArt_ALFA.dfm", u"Media="}));
+  EXPECT_EQ(Lines(*formats),
+            (std::vector<String>{u"Zeta=EtqArt_Zeta.dfm", u"Alfa=EtqArt_ALFA.dfm", u"Media="}));
   EXPECT_EQ(formats->Names(1), u"Alfa");
   EXPECT_EQ(formats->IndexOfName(u"alfa"), 1);
   EXPECT_EQ(formats->Values(u"ZETA"), u"EtqArt_Zeta.dfm");
@@ -114,7 +121,8 @@ TEST(TIniEtiquetas, DefaultAndPrinterAreAnsiTextInTheirSections) {
   EXPECT_EQ(catalogue.GetPrinter(), AnsiString("Impresora Almacén"));
   catalogue.SetDefaultFormat("");
   EXPECT_EQ(catalogue.GetDefaultFormat(), AnsiString());
-  EXPECT_EQ(ReadBytes(path), "[defaults]\r\nEtiquetaArt=\r\n\r\n[general]\r\nimpresora=Impresora Almac\xE9n\r\n");
+  EXPECT_EQ(ReadBytes(path),
+            "[defaults]\r\nEtiquetaArt=\r\n\r\n[general]\r\nimpresora=Impresora Almac\xE9n\r\n");
 }
 
 TEST(TIniEtiquetas, FormatFileNameRefusesNamesThatCannotBeOneFileNameInTheLabelsFolder) {
@@ -171,7 +179,7 @@ TEST(TIniEtiquetas, EveryAcceptedNameReadsBackAsTheSameFormat) {
   TempDir dir;
   TIniEtiquetas catalogue(A(dir / "etiquetas.ini"));
   const std::vector<std::string> names = {"Grande", "con  espacios", "Ñandú", "a]b", "x;y", "#1", "'citada'",
-                                          "\"", "v1.2", "[", ".x"};
+                                          "\"",     "v1.2",          "[",     ".x"};
   for (const std::string& n : names) {
     const AnsiString name(std::string_view(n.c_str()));
     const AnsiString fileName = TIniEtiquetas::FormatFileName(name);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "labels/VistaPaths.h"
 #include "tests/support/TempDir.h"
@@ -33,7 +33,9 @@ struct Sandbox {
   }
 } sandbox;
 
-std::string S(const AnsiString& a) { return a.ToUtf8(); }
+std::string S(const AnsiString& a) {
+  return a.ToUtf8();
+}
 
 TEST(TVistaPaths, XdgFoldersStandForTheUsersFoldersAndAMissingFolderIsEmpty) {
   TVistaPaths* paths = TVistaPaths::Instance();

@@ -30,7 +30,9 @@ struct Sandbox {
 const fs::path userData = root / "user" / "data";
 const fs::path machine = root / "machine" / "lib";
 
-std::string S(const AnsiString& a) { return a.ToUtf8(); }
+std::string S(const AnsiString& a) {
+  return a.ToUtf8();
+}
 
 int EntriesIn(const fs::path& dir) {
   int n = 0;
@@ -63,7 +65,8 @@ TEST(TVistaPaths, SubFolderWithBackslashesIsCreatedBelowBothApplicationDataFolde
   EXPECT_TRUE(fs::is_directory(userData / "Torvane" / "Etiquetas"));
   EXPECT_TRUE(fs::is_directory(machine / "Torvane" / "Etiquetas"));
   EXPECT_EQ(S(paths->LabelsFolder()), (machine / "Torvane" / "Etiquetas").string());
-  EXPECT_EQ(S(paths->LabelsFilePath("etiquetas.ini")), (machine / "Torvane" / "Etiquetas" / "etiquetas.ini").string());
+  EXPECT_EQ(S(paths->LabelsFilePath("etiquetas.ini")),
+            (machine / "Torvane" / "Etiquetas" / "etiquetas.ini").string());
 
   // The catalogue built on that path lands in the labels folder.
   TIniEtiquetas catalogue(paths->LabelsFilePath("etiquetas.ini"));
