@@ -782,6 +782,38 @@ void Pass::Records() {
   if (!first) CloseGroups(0);
 }
 
+std::map<const TQuickRep*, TQRPrinter*>& RunningPrinters() {
+  static std::map<const TQuickRep*, TQRPrinter*> running;
+  return running;
+}
+
+// Records the printer object of a run for as long as the run lasts; an inner
+// run of the same report (a print from its preview) shows through, then the
+// outer one comes back.
+class RunScope {
+ public:
+  RunScope(const TQuickRep& report, TQRPrinter& printer) : report_(report) {
+    auto& running = RunningPrinters();
+    auto it = running.find(&report);
+    if (it != running.end()) previous_ = it->second;
+    running[&report] = &printer;
+  }
+  ~RunScope() {
+    auto& running = RunningPrinters();
+    if (previous_ != nullptr) {
+      running[&report_] = previous_;
+    } else {
+      running.erase(&report_);
+    }
+  }
+  RunScope(const RunScope&) = delete;
+  RunScope& operator=(const RunScope&) = delete;
+
+ private:
+  const TQuickRep& report_;
+  TQRPrinter* previous_ = nullptr;
+};
+
 QRLayoutEngine& Instance() {
   static QRLayoutEngine engine;
   return engine;
@@ -818,8 +850,15 @@ void QRLayoutEngine::ApplySettings(const TQuickRep& report, TQRPrinter& printer)
   printer.SetTitle(report.ReportTitle());
 }
 
+TQRPrinter* QRLayoutEngine::ReportPrinter(const TQuickRep& report) {
+  auto& running = RunningPrinters();
+  auto it = running.find(&report);
+  return it == running.end() ? nullptr : it->second;
+}
+
 void QRLayoutEngine::Print(TQuickRep& report) {
   TQRPrinter printer;
+  RunScope scope(report, printer);
   ApplySettings(report, printer);
   Generate(report, printer);
   if (printer.PageCount() > 0) printer.Print();
@@ -848,6 +887,7 @@ void QRLayoutEngine::PrinterSetup(TQuickRep& report) {
 
 void QRLayoutEngine::Preview(TQuickRep& report) {
   auto printer = std::make_unique<TQRPrinter>();
+  RunScope scope(report, *printer);
   ApplySettings(report, *printer);
   if (!report.OnPreview) {
     Generate(report, *printer);

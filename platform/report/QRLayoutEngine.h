@@ -43,6 +43,12 @@ class QRLayoutEngine : public TQRReportEngine {
   // the settings as they were. A later confirmed dialog does not clear the Tag.
   void PrinterSetup(TQuickRep& report) override;
 
+  // The printer object of the report's run in progress (its preview while
+  // the preview window is open, or its print), nullptr when none runs: the
+  // report's own printer object, whose print quality and colour option the
+  // preview window copies before printing.
+  static TQRPrinter* ReportPrinter(const TQuickRep& report);
+
   // Copies the report's printer settings and page into a printer object.
   static void ApplySettings(const TQuickRep& report, TQRPrinter& printer);
 };

@@ -144,12 +144,15 @@ TEST(TQRPrinter, PreviewReturnsOnlyWhenThePreviewCloses) {
     seen->OnPageAvailable = [&](int n) { events.emplace_back(n, seen->Status()); };
     // The "window" closes a little later, from the event loop.
     QTimer::singleShot(20, [&] {
+      EXPECT_EQ(QRLayoutEngine::ReportPrinter(f.Report()), seen);  // the report's own printer object
       closed = true;
       seen->ClosePreview(nullptr);
     });
   };
+  EXPECT_EQ(QRLayoutEngine::ReportPrinter(f.Report()), nullptr);
   f.Report().Preview();
   EXPECT_TRUE(closed);
+  EXPECT_EQ(QRLayoutEngine::ReportPrinter(f.Report()), nullptr);
   const std::vector<std::pair<int, TQRPrinterStatus>> expect{{1, mpBusy}, {2, mpBusy}, {3, mpBusy}, {3, mpFinished}};
   EXPECT_EQ(events, expect);
 }
