@@ -363,3 +363,21 @@ TEST(ProgramRun, AMissingListFileShowsTheErrorBoxBeforeAnyWindow) {
   EXPECT_NE(box.Text.find(Utf8ToUnicode(missing.string())), String::npos) << U8(box.Text);
   EXPECT_FALSE(fs::exists(s.base / "log"));
 }
+
+TEST(ProgramRun, AnAnsiListWithDuplicateLinesAdaptsEachFormatOnce) {
+  Sample s;
+  // The host writes its list in the ANSI code page; a name with "ñ" is one
+  // byte there and two on disk.
+  const fs::path named = s.reports / "año.rpt";
+  fs::copy_file(s.formats[0].second, named);
+  const std::string original = ReadBytes(named.string());
+  const std::string ansiPath = Ansi(Utf8ToUnicode(named.string()));
+  WriteBytes(s.list.string(), "FACTURA;" + ansiPath + "\r\nFACTURA;" + ansiPath + "\n");
+  std::vector<std::string> expected = ExpectedLines(u"FACTURA", named);
+  expected.push_back("Procesando informe " + ansiPath + " ...");
+  expected.push_back(Ansi(u"Advertencia: El formato ya está vinculado con datos Verifactu"));
+  Seen seen = RunProgram({s.base.string(), s.list.string()});
+  ExpectLog(s.log, expected, 1);
+  EXPECT_EQ(seen.formats, (std::vector<std::string>{named.string(), named.string()}));
+  EXPECT_EQ(ReadBytes(named.string() + ".bak"), original) << "the second line makes no new backup";
+}
