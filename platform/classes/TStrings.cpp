@@ -266,7 +266,7 @@ int TStrings::IndexOfObject(const TPersistent* object) const {
 String TStrings::Names(int index) const {
   const String line = Strings(index);
   const auto eq = line.find(u'=');
-  return eq == String::npos ? line : line.substr(0, eq);
+  return eq == String::npos ? String() : line.substr(0, eq);
 }
 
 String TStrings::ValueFromIndex(int index) const {

@@ -67,7 +67,7 @@ class TStrings : public TPersistent {
   int IndexOfObject(const TPersistent* object) const;
 
   // --- name=value lines ---------------------------------------------------
-  // The name is the text before the first '=', the whole line when it has none.
+  // The text before the first '=' of line `index`; empty when the line has none.
   String Names(int index) const;
   // The text after the first '=' of line `index`; empty when the line has none.
   String ValueFromIndex(int index) const;

@@ -307,7 +307,8 @@ TEST(TStringList, NameValueAccess) {
     EXPECT_EQ(list.IndexOfName(c.name), c.index) << Utf8(c.name);
     EXPECT_EQ(list.Values(String(c.name)), c.value) << Utf8(c.name);
   }
-  EXPECT_EQ(list.Names(1), u"sin igual");
+  EXPECT_EQ(list.Names(1), u"");  // no '=', no name
+  EXPECT_EQ(list.ValueFromIndex(1), u"");
   EXPECT_EQ(list.Names(3), u"A");
   EXPECT_EQ(list.ValueFromIndex(3), u"b=c");
 
