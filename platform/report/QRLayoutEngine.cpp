@@ -17,6 +17,7 @@
 #include "platform/report/QRPrintDialogHook.h"
 #include "platform/report/QRPrinters.h"
 #include "platform/report/TQRChildBand.h"
+#include "platform/report/TQRCompositeReport.h"
 #include "platform/report/TQRDBImage.h"
 #include "platform/report/TQRDBRichText.h"
 #include "platform/report/TQRDBText.h"
@@ -177,7 +178,9 @@ class Context : public QRExprContext {
 // One generation of a report.
 class Pass {
  public:
-  Pass(TQuickRep& report, TQRPrinter& printer) : report_(report), printer_(printer), context_(*this) {}
+  // `inJob`: the pass adds its pages to a job that the caller began and ends.
+  Pass(TQuickRep& report, TQRPrinter& printer, bool inJob = false)
+      : report_(report), printer_(printer), context_(*this), inJob_(inJob) {}
 
   void Run();
 
@@ -231,9 +234,17 @@ class Pass {
   void CloseGroups(size_t from);
   void Accumulate();
 
+  void Begin() {
+    if (!inJob_) printer_.BeginDoc();
+  }
+  void End() {
+    if (!inJob_) printer_.EndDoc();
+  }
+
   TQuickRep& report_;
   TQRPrinter& printer_;
   Context context_;
+  bool inJob_ = false;
   Geometry g_;
   QRPage page_;
   bool pageOpen_ = false;
@@ -314,12 +325,12 @@ void Pass::Run() {
   }
   groupValues_.assign(groups_.size(), std::nullopt);
 
-  printer_.SetTitle(report_.ReportTitle());
-  printer_.BeginDoc();
+  if (!inJob_) printer_.SetTitle(report_.ReportTitle());
+  Begin();
   bool printReport = true;
   report_.BeforePrint(&report_, printReport);
   if (!printReport) {
-    printer_.EndDoc();
+    End();
     return;
   }
 
@@ -327,14 +338,14 @@ void Pass::Run() {
   if (ds != nullptr && !ds->Active()) ds->Open();
   const bool empty = ds != nullptr ? ds->IsEmpty() : false;
   if (empty && !report_.PrintIfEmpty()) {
-    printer_.EndDoc();
+    End();
     return;
   }
   StartPage();
   if (!empty) Records();
   if (TQRCustomBand* summary = report_.BandOfType(rbSummary)) PrintBand(summary);
   FinishPage(true);
-  printer_.EndDoc();
+  End();
   report_.AfterPrint(&report_);
 }
 
@@ -835,6 +846,24 @@ void QRLayoutEngine::Generate(TQuickRep& report, TQRPrinter& printer) {
     if (printer.Status() == mpBusy) printer.EndDoc();
     throw;
   }
+}
+
+void QRLayoutEngine::GenerateComposite(TQRCompositeReport& composite, TQRPrinter& printer) {
+  composite.OnAddReports(&composite);
+  printer.SetTitle(composite.ReportTitle());
+  printer.BeginDoc();
+  try {
+    for (TQuickRep* report : composite.Reports()) {
+      if (report == nullptr) continue;
+      Pass pass(*report, printer, true);
+      pass.Run();
+    }
+  } catch (...) {
+    printer.EndDoc();
+    throw;
+  }
+  printer.EndDoc();
+  composite.OnFinished(&composite);
 }
 
 void QRLayoutEngine::ApplySettings(const TQuickRep& report, TQRPrinter& printer) {

@@ -20,6 +20,8 @@
 #include "platform/report/TQRPrinter.h"
 #include "platform/report/TQuickRep.h"
 
+class TQRCompositeReport;
+
 class QRLayoutEngine : public TQRReportEngine {
  public:
   // Makes this engine the one TQuickRep::Print, Preview and PrinterSetup
@@ -30,6 +32,10 @@ class QRLayoutEngine : public TQRReportEngine {
   // One pass: the report's pages into `printer` (BeginDoc ... EndDoc). A pass
   // cancelled by the report's BeforePrint leaves no pages.
   static void Generate(TQuickRep& report, TQRPrinter& printer);
+
+  // The reports of a composite report (after its OnAddReports), one after
+  // the other, into one job; each starts on a new page.
+  static void GenerateComposite(TQRCompositeReport& composite, TQRPrinter& printer);
 
   // Generates the pages and prints them with the report's printer settings.
   void Print(TQuickRep& report) override;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/report/QRLayoutEngine.h"
+#include "platform/report/TQRCompositeReport.h"
 #include "platform/report/TQRDBText.h"
 #include "platform/report/TQRExpr.h"
 #include "platform/report/TQRGroup.h"
@@ -284,6 +285,25 @@ TEST(QRLayoutEngine, StretchingMemoGrowsItsBand) {
   const double second = FindText(pages.at(0), u"R2")->Box.Top.Value;
   EXPECT_GT(second, 20);  // six 10-point lines are taller than 10 mm
   EXPECT_NEAR(memo->Size().Height(), 5, 1e-9);  // the model keeps its own size
+}
+
+TEST(QRLayoutEngine, CompositeReportRunsItsReportsIntoOneJob) {
+  ReportFixture a(10), b(10);
+  a.AddRecords(2);
+  b.AddRecord(u"B1");
+  a.AddDBText(a.Detail(), u"NOMBRE");
+  b.AddDBText(b.Detail(), u"NOMBRE");
+  TQRCompositeReport composite(nullptr);
+  composite.OnAddReports = [&](TComponent*) {
+    composite.Reports().push_back(&a.Report());
+    composite.Reports().push_back(&b.Report());
+  };
+  TQRPrinter printer;
+  QRLayoutEngine::GenerateComposite(composite, printer);
+  ASSERT_EQ(printer.PageCount(), 2);
+  EXPECT_EQ(TextsOf(printer.Page(1)), (Texts{u"R1", u"R2"}));
+  EXPECT_EQ(TextsOf(printer.Page(2)), (Texts{u"B1"}));
+  EXPECT_EQ(printer.Status(), mpFinished);
 }
 
 TEST(QRLayoutEngine, BadExpressionStopsThePassWithItsText) {
