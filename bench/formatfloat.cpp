@@ -36,7 +36,22 @@ void BM_CopyInput(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyInput);
 
+// A report formats a column of amounts with one mask.
 void BM_FormatFloat(benchmark::State& state) {
+  const auto& in = Inputs();
+  const TFormatSettings es = TFormatSettings::Spanish();
+  const String mask = u"#,##0.00 €;-#,##0.00 €;0.00 €";
+  size_t i = 0;
+  for (auto _ : state) {
+    String out = FormatFloat(mask, in[i++ % in.size()].value, es);
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FormatFloat);
+
+// Every call with another mask.
+void BM_FormatFloatMixedMasks(benchmark::State& state) {
   const auto& in = Inputs();
   const TFormatSettings es = TFormatSettings::Spanish();
   size_t i = 0;
@@ -47,7 +62,7 @@ void BM_FormatFloat(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_FormatFloat);
+BENCHMARK(BM_FormatFloatMixedMasks);
 
 void BM_FloatToStr(benchmark::State& state) {
   const auto& in = Inputs();
@@ -79,7 +94,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const auto base = reporter.perCall.find("BM_CopyInput");
   if (base != reporter.perCall.end() && base->second > 0) {
-    for (const char* name : {"BM_FormatFloat", "BM_FloatToStr"}) {
+    for (const char* name : {"BM_FormatFloat", "BM_FormatFloatMixedMasks", "BM_FloatToStr"}) {
       const auto it = reporter.perCall.find(name);
       if (it == reporter.perCall.end()) continue;
       std::printf("calls per second %s: %.0f, copy of the input: %.0f\n", name + 3, 1e9 / it->second,

@@ -1,6 +1,7 @@
 #include "platform/rtl/FormatFloat.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -21,7 +22,9 @@ Decimal ToDecimal(double a) {
   Decimal d;
   if (a == 0) return d;
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.14e", a);  // "d.dddddddddddddde+XX"
+  // "d.dddddddddddddde+XX", correctly rounded and free of the C locale.
+  const auto r = std::to_chars(buf, buf + sizeof buf - 1, a, std::chars_format::scientific, 14);
+  *r.ptr = '\0';
   d.digits += buf[0];
   int i = 2;
   while (buf[i] != 'e') d.digits += buf[i++];
@@ -247,23 +250,39 @@ String SpecialValue(double value) {
 
 String FormatFloat(const String& format, double value, const TFormatSettings& settings) {
   if (!std::isfinite(value)) return SpecialValue(value);
-  const std::vector<String> sections = SplitSections(format);
-  if (sections[0].empty() && sections.size() == 1) return FloatToStr(value, settings);
-  auto has = [&](size_t i) { return sections.size() > i && !sections[i].empty(); };
-  const Section positive = ParseSection(sections[0]);
+  // Reports format column after column with one mask: keep the last one parsed.
+  struct Parsed {
+    String format;
+    std::array<Section, 3> sections{};
+    std::array<bool, 3> given{};  // an empty or missing section falls back to the positive one
+    bool general = false;
+  };
+  thread_local Parsed last{u"\x01", {}, {}, false};
+  if (last.format != format) {
+    const std::vector<String> raw = SplitSections(format);
+    last.general = raw[0].empty() && raw.size() == 1;
+    for (size_t i = 0; i < 3; ++i) {
+      last.given[i] = raw.size() > i && !raw[i].empty();
+      last.sections[i] = last.given[i] ? ParseSection(raw[i]) : Section{};
+    }
+    last.format = format;
+  }
+  if (last.general) return FloatToStr(value, settings);
+  auto has = [&](size_t i) { return last.given[i]; };
+  const Section& positive = last.sections[0];
   bool isZero = false;
   String out;
   if (value < 0 && has(1)) {
-    out = FormatSection(ParseSection(sections[1]), -value, settings, isZero);
+    out = FormatSection(last.sections[1], -value, settings, isZero);
   } else if (value == 0 && has(2)) {
-    return FormatSection(ParseSection(sections[2]), 0.0, settings, isZero);
+    return FormatSection(last.sections[2], 0.0, settings, isZero);
   } else {
     out = FormatSection(positive, std::fabs(value), settings, isZero);
     if (value < 0 && !isZero) out.insert(out.begin(), u'-');
   }
   // A value that rounds to zero prints as zero: never "-0,00".
   if (isZero && value != 0) {
-    if (has(2)) return FormatSection(ParseSection(sections[2]), 0.0, settings, isZero);
+    if (has(2)) return FormatSection(last.sections[2], 0.0, settings, isZero);
     return FormatSection(positive, 0.0, settings, isZero);
   }
   return out;
