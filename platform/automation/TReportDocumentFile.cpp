@@ -723,8 +723,9 @@ HRESULT Save(const TReportDocument& document, const std::filesystem::path& path,
     }
     written += static_cast<size_t>(n);
   }
-  if (::fchmod(fd, mode) != 0) return abandon(errno);
-  if (::fsync(fd) != 0) return abandon(errno);
+  // Permissions are kept where the file system has them (not on every one).
+  (void)::fchmod(fd, mode);
+  if (::fdatasync(fd) != 0) return abandon(errno);
   if (::close(fd) != 0) {
     const int e = errno;
     ::unlink(tempName.c_str());
