@@ -41,8 +41,8 @@ HRESULT CheckCall(HRESULT hr, std::u16string_view callText, const char* sourceFi
 #define OLECHECK(call) ::CheckCall((call), u"" #call, __FILE__, __LINE__)
 
 // The server's description of the last failure on this thread (the error
-// information of COM), set by every failing call that has something to say
-// and cleared by the next failure without one. Callers read it after a
-// failed status.
+// information of COM). The report-document server sets it on every failure
+// it can explain (and on the S_FALSE of IDatabaseTables::Add); it is not
+// cleared by success, so read it right after the status it explains.
 UnicodeString GetLastErrorDescription();
 void SetLastErrorDescription(UnicodeString description);

@@ -68,8 +68,10 @@ class IApplication : public IDispatch {
  public:
   // Opens a report file. openMethod: empty or 0 reads the file in place,
   // crOpenReportByTempCopy (1) works on a temporary copy, which goes when the
-  // report is released. A missing file, a file that is no report document or
-  // an unsupported version fail (see AutomationStatus.h for the statuses).
+  // report is released. Failures: HRESULT_FILE_NOT_FOUND (no such file),
+  // HRESULT_FILE_CORRUPT (no report document), HRESULT_UNSUPPORTED_TYPE (a
+  // later version), E_ACCESSDENIED (unreadable); GetLastErrorDescription
+  // (AutomationStatus.h) then says what and where.
   virtual HRESULT OpenReport(const UnicodeString& filePath, const Variant& openMethod, IReportPtr* report) = 0;
 };
 
