@@ -68,6 +68,12 @@ class TAdaptadorVerifactu {
 
  private:
   void CloseLogFile();
+  // The steps of AdaptFormat after its searches. `modified` is set as soon
+  // as the QR section is filled, so that it holds also when a later step fails.
+  void LinkAndPlace(const String& kind, const IDatabaseTablePtr& invoiceTable, bool& modified);
+  void PageHeaderRule(const IAreasPtr& areas, std::int32_t areaCount, const String& invoiceName, bool& modified);
+  void GroupFooterRule(const IAreasPtr& areas);
+  void ReportHeaderRule(const IAreasPtr& areas, const String& kind, const String& invoiceName, bool& modified);
   void View(void (TAdaptadorVista::*call)()) {
     if (view_) (view_->*call)();
   }

@@ -87,146 +87,24 @@ bool TAdaptadorVerifactu::AdaptFormat(const String& line) {
       throw Exception(u"No se encuentra el fichero de formato " + FCrx->FReportFile);
     }
     FCrx->Open();
-    const IReportPtr& report = FCrx->FReport;
-    report->put_EnableParameterPrompting(0);
+    FCrx->FReport->put_EnableParameterPrompting(0);
 
     IDatabaseTablePtr invoiceTable = FindInvoiceTable(kind);
     IDatabaseTablePtr linked = FindTable(kVerifactuTable);
     if (!invoiceTable) {
       WriteLog(u"Error: No se encuentra tabla factura en el formato");
     } else if (linked) {
+      // Adapted already: left as it is.
       WriteLog(u"Advertencia: El formato ya está vinculado con datos Verifactu");
     } else {
-      [&] {
-        IDatabasePtr database;
-        OLECHECK(report->get_Database(&database));
-        database->Verify();
-        IDatabaseTablesPtr tables;
-        OLECHECK(database->get_Tables(&tables));
-        tables->Add(kVerifactuTable, String(), kConnection, std::int32_t{0}, String(), String(), kServerType);
-        std::int32_t tableCount = 0;
-        OLECHECK(tables->get_Count(&tableCount));
-        IDatabaseTablePtr verifactu;
-        OLECHECK(tables->Item(tableCount, &verifactu));
-        IDatabaseFieldDefinitionsPtr verifactuFields;
-        OLECHECK(verifactu->get_Fields(&verifactuFields));
-        IDatabaseFieldDefinitionPtr destinationField;
-        OLECHECK(verifactuFields->GetItemByName(kLinkField, &destinationField));
-
-        String invoiceName;
-        OLECHECK(invoiceTable->get_Name(&invoiceName));
-        IDatabaseFieldDefinitionPtr sourceField = FindTableField(invoiceTable, kLinkField);
-        if (!sourceField) {
-          WriteLog(u"Error: No se encuentra el campo " + kLinkField + u" en la tabla " + invoiceName +
-                   u" en el formato");
-          return;
-        }
-        ITableLinksPtr links;
-        OLECHECK(database->get_Links(&links));
-        ITableLinkPtr link;
-        OLECHECK(links->Add(invoiceTable, verifactu, Variant(sourceField), Variant(destinationField), crJTLeftOuter,
-                            crLTLookupParallel, 0, 1, &link));
-
-        IAreasPtr areas;
-        OLECHECK(report->get_Areas(&areas));
-        std::int32_t areaCount = 0;
-        OLECHECK(areas->get_Count(&areaCount));
-        if (areaCount <= 0) return;
-
-        if (kind == u"FACTURA" || kind == u"FACTURACOMPRA") {
-          // The QR goes on the first page header, shown on the first page only.
-          IAreaPtr header;
-          for (std::int32_t i = 1; i <= areaCount && !header; ++i) {
-            IAreaPtr area;
-            OLECHECK(areas->Item(i, &area));
-            CRAreaKind areaKind{};
-            OLECHECK(area->get_Kind(&areaKind));
-            if (areaKind == crPageHeader) header = area;
-          }
-          if (!header) {
-            WriteLog(u"Error: No se encuentra cabecera de página");
-          } else {
-            String areaName;
-            OLECHECK(header->get_Name(&areaName));
-            WriteLog(u"\tEncontrada cabecera página: " + areaName);
-            header->put_Suppress(0);
-            ISectionsPtr sections;
-            OLECHECK(header->get_Sections(&sections));
-            std::int32_t sectionCount = 0;
-            OLECHECK(sections->get_Count(&sectionCount));
-            if (sectionCount > 0) {
-              ISectionPtr section;
-              OLECHECK(sections->Add(0, &section));
-              section->put_Suppress(1);
-              section->put_ConditionFormula(
-                  crSectionAreaSuppressConditionFormulaType,
-                  u"IsNull({" + invoiceName + u"." + kLinkField + u"}) or (PageNumber>1)");
-              AddQrBlock(section);
-              modified = true;
-            }
-          }
-          // Page numbers start again with every invoice of the report.
-          for (std::int32_t i = 1;; ++i) {
-            OLECHECK(areas->get_Count(&areaCount));
-            if (i > areaCount) break;
-            IAreaPtr area;
-            OLECHECK(areas->Item(i, &area));
-            CRAreaKind areaKind{};
-            OLECHECK(area->get_Kind(&areaKind));
-            if (areaKind != crGroupFooter) continue;
-            ComPtr<IDispatch> condition;
-            OLECHECK(area->get_GroupConditionField(&condition));
-            IFieldDefinitionPtr conditionField;
-            if (!condition || FAILED(QueryInterface(condition, &conditionField))) continue;
-            String fieldName;
-            OLECHECK(conditionField->get_Name(&fieldName));
-            if (fieldName.find(u"FACTURA_") == String::npos && fieldName.find(u"NUMEROFAC_") == String::npos) {
-              continue;
-            }
-            String areaName;
-            OLECHECK(area->get_Name(&areaName));
-            WriteLog(u"Localizada sección pie de grupo factura: " + areaName + u": " + fieldName);
-            area->put_ResetPageNumberAfter(1);
-          }
-        } else {
-          IAreaPtr header;
-          OLECHECK(areas->Item(1, &header));
-          CRAreaKind areaKind{};
-          OLECHECK(header->get_Kind(&areaKind));
-          if (areaKind != crReportHeader) {
-            WriteLog(u"Error: No se encuentra cabecera del informe");
-            return;
-          }
-          String areaName;
-          OLECHECK(header->get_Name(&areaName));
-          WriteLog(u"\tEncontrada cabecera informe: " + areaName);
-          header->put_Suppress(0);
-          ISectionsPtr sections;
-          OLECHECK(header->get_Sections(&sections));
-          std::int32_t sectionCount = 0;
-          OLECHECK(sections->get_Count(&sectionCount));
-          if (sectionCount <= 0) return;
-          ISectionPtr section;
-          OLECHECK(sections->Add(0, &section));
-          section->put_Suppress(1);
-          section->put_ConditionFormula(crSectionAreaSuppressConditionFormulaType,
-                                        u"IsNull({" + invoiceName + u"." + kLinkField + u"})");
-          AddQrBlock(section);
-          if (kind == u"FACTURATPV" || kind == u"FACTURASIMPLI") {
-            ISectionPtr corrective;
-            OLECHECK(sections->Add(1, &corrective));
-            AddCorrectiveInvoiceBlock(corrective, kind);
-          }
-          modified = true;
-        }
-      }();
+      LinkAndPlace(kind, invoiceTable, modified);
     }
 
     if (modified) {
       // The backup keeps the format as it was before this run touched it.
       CopyFile(FCrx->FReportFile, FCrx->FReportFile + u".bak", false);
       WriteLog(u"Salvando informe modificado ...");
-      if (report->Save(FCrx->FReportFile) != S_OK) {
+      if (FCrx->FReport->Save(FCrx->FReportFile) != S_OK) {
         WriteLog(
             u"Error: No se ha podido guardar el informe. Revise que el fichero no esté en uso y vuelva a intentar "
             u"ejecutar el proceso");
@@ -243,4 +121,141 @@ bool TAdaptadorVerifactu::AdaptFormat(const String& line) {
   }
   FCrx->CloseReport();
   return modified;
+}
+
+void TAdaptadorVerifactu::LinkAndPlace(const String& kind, const IDatabaseTablePtr& invoiceTable, bool& modified) {
+  const IReportPtr& report = FCrx->FReport;
+  IDatabasePtr database;
+  OLECHECK(report->get_Database(&database));
+  database->Verify();
+  IDatabaseTablesPtr tables;
+  OLECHECK(database->get_Tables(&tables));
+  // No password: the reports read through the data source's own settings.
+  tables->Add(kVerifactuTable, String(), kConnection, std::int32_t{0}, String(), String(), kServerType);
+  std::int32_t tableCount = 0;
+  OLECHECK(tables->get_Count(&tableCount));
+  IDatabaseTablePtr verifactu;
+  OLECHECK(tables->Item(tableCount, &verifactu));
+  IDatabaseFieldDefinitionsPtr verifactuFields;
+  OLECHECK(verifactu->get_Fields(&verifactuFields));
+  IDatabaseFieldDefinitionPtr destinationField;
+  OLECHECK(verifactuFields->GetItemByName(kLinkField, &destinationField));
+
+  IDatabaseFieldDefinitionPtr sourceField = FindTableField(invoiceTable, kLinkField);
+  String invoiceName;
+  OLECHECK(invoiceTable->get_Name(&invoiceName));
+  if (!sourceField) {
+    // The table added above goes with the unsaved report.
+    WriteLog(u"Error: No se encuentra el campo " + kLinkField + u" en la tabla " + invoiceName + u" en el formato");
+    return;
+  }
+  ITableLinksPtr links;
+  OLECHECK(database->get_Links(&links));
+  ITableLinkPtr link;
+  OLECHECK(links->Add(invoiceTable, verifactu, Variant(sourceField), Variant(destinationField), crJTLeftOuter,
+                      crLTLookupParallel, 0, 1, &link));
+
+  IAreasPtr areas;
+  OLECHECK(report->get_Areas(&areas));
+  std::int32_t areaCount = 0;
+  OLECHECK(areas->get_Count(&areaCount));
+  if (areaCount <= 0) return;
+
+  if (kind == u"FACTURA" || kind == u"FACTURACOMPRA") {
+    PageHeaderRule(areas, areaCount, invoiceName, modified);
+    GroupFooterRule(areas);
+  } else {
+    ReportHeaderRule(areas, kind, invoiceName, modified);
+  }
+}
+
+void TAdaptadorVerifactu::PageHeaderRule(const IAreasPtr& areas, std::int32_t areaCount, const String& invoiceName,
+                                         bool& modified) {
+  // The QR goes on the first page header, shown on the first page only.
+  IAreaPtr header;
+  for (std::int32_t i = 1; i <= areaCount && !header; ++i) {
+    IAreaPtr area;
+    OLECHECK(areas->Item(i, &area));
+    CRAreaKind areaKind{};
+    OLECHECK(area->get_Kind(&areaKind));
+    if (areaKind == crPageHeader) header = area;
+  }
+  if (!header) {
+    WriteLog(u"Error: No se encuentra cabecera de página");
+    return;
+  }
+  String areaName;
+  OLECHECK(header->get_Name(&areaName));
+  WriteLog(u"\tEncontrada cabecera página: " + areaName);
+  header->put_Suppress(0);
+  ISectionsPtr sections;
+  OLECHECK(header->get_Sections(&sections));
+  std::int32_t sectionCount = 0;
+  OLECHECK(sections->get_Count(&sectionCount));
+  if (sectionCount <= 0) return;
+  ISectionPtr section;
+  OLECHECK(sections->Add(0, &section));
+  section->put_Suppress(1);
+  section->put_ConditionFormula(crSectionAreaSuppressConditionFormulaType,
+                                u"IsNull({" + invoiceName + u"." + kLinkField + u"}) or (PageNumber>1)");
+  AddQrBlock(section);
+  modified = true;
+}
+
+void TAdaptadorVerifactu::GroupFooterRule(const IAreasPtr& areas) {
+  // Page numbers start again with every invoice of the report.
+  for (std::int32_t i = 1;; ++i) {
+    std::int32_t areaCount = 0;
+    OLECHECK(areas->get_Count(&areaCount));
+    if (i > areaCount) break;
+    IAreaPtr area;
+    OLECHECK(areas->Item(i, &area));
+    CRAreaKind areaKind{};
+    OLECHECK(area->get_Kind(&areaKind));
+    if (areaKind != crGroupFooter) continue;
+    ComPtr<IDispatch> condition;
+    OLECHECK(area->get_GroupConditionField(&condition));
+    IFieldDefinitionPtr conditionField;
+    if (!condition || FAILED(QueryInterface(condition, &conditionField))) continue;
+    String fieldName;
+    OLECHECK(conditionField->get_Name(&fieldName));
+    if (fieldName.find(u"FACTURA_") == String::npos && fieldName.find(u"NUMEROFAC_") == String::npos) continue;
+    String areaName;
+    OLECHECK(area->get_Name(&areaName));
+    WriteLog(u"Localizada sección pie de grupo factura: " + areaName + u": " + fieldName);
+    area->put_ResetPageNumberAfter(1);
+  }
+}
+
+void TAdaptadorVerifactu::ReportHeaderRule(const IAreasPtr& areas, const String& kind, const String& invoiceName,
+                                           bool& modified) {
+  IAreaPtr header;
+  OLECHECK(areas->Item(1, &header));
+  CRAreaKind areaKind{};
+  OLECHECK(header->get_Kind(&areaKind));
+  if (areaKind != crReportHeader) {
+    WriteLog(u"Error: No se encuentra cabecera del informe");
+    return;
+  }
+  String areaName;
+  OLECHECK(header->get_Name(&areaName));
+  WriteLog(u"\tEncontrada cabecera informe: " + areaName);
+  header->put_Suppress(0);
+  ISectionsPtr sections;
+  OLECHECK(header->get_Sections(&sections));
+  std::int32_t sectionCount = 0;
+  OLECHECK(sections->get_Count(&sectionCount));
+  if (sectionCount <= 0) return;
+  ISectionPtr section;
+  OLECHECK(sections->Add(0, &section));
+  section->put_Suppress(1);
+  section->put_ConditionFormula(crSectionAreaSuppressConditionFormulaType,
+                                u"IsNull({" + invoiceName + u"." + kLinkField + u"})");
+  AddQrBlock(section);
+  if (kind == u"FACTURATPV" || kind == u"FACTURASIMPLI") {
+    ISectionPtr corrective;
+    OLECHECK(sections->Add(1, &corrective));
+    AddCorrectiveInvoiceBlock(corrective, kind);
+  }
+  modified = true;
 }
