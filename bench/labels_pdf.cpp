@@ -151,7 +151,7 @@ struct LabelReport {
     static_cast<TControl*>(pvp)->SetParent(band);
     Place(*pvp, 3, 16, 10, 4, 6, false);
     pvp->SetCaption(u"PVP");
-    auto& ean = Text(*band, u"C_B_EAN", 14, 16, 42, 19.5, 16, false);
+    auto& ean = Text(*band, u"C_B_EAN", 14, 16, 42, 19.5, 30, false);
     ean.Font().SetName(u"EAN-13 Half Height");
     ean.SetAlignment(TAlignment::taCenter);
     ean.OnPrint = [](TComponent*, UnicodeString& value) {

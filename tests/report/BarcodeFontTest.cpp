@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QRawFont>
 #include <algorithm>
 #include <filesystem>
@@ -98,6 +99,18 @@ TEST_F(BarcodeFont, EveryCodeOfTheGlyphTableHasItsGlyph) {
   EXPECT_DOUBLE_EQ(advance(0x45), advance(0x55));
 }
 
+// Formats made for the usual EAN fonts give a 28-point bar-code field a box
+// of about 40 x 10.6 mm: the whole symbol must fit in it, at its nominal size.
+TEST_F(BarcodeFont, TwentyEightPointsIsTheNominalSizeAndFitsTheUsualField) {
+  QRFonts::RegisterShippedFonts();
+  const QFontMetricsF fm(QRPageRenderer::MakeFont(QRFontSpec{u"EAN-13 Half Height", 28}));
+  const double k = QRPageRenderer::kUnitsPerMm;
+  const double width = fm.horizontalAdvance(QString::fromStdU16String(EanFontText("5901234123457"))) / k;
+  EXPECT_NEAR(width, 113 * 0.33, 0.6);  // 95 modules and the quiet zones, 0.33 mm each
+  EXPECT_LE(width, 39.7);
+  EXPECT_LE(fm.height() / k, 10.6);
+}
+
 TEST_F(BarcodeFont, ShippedFontsAreWhatTheGeneratorMakes) {
   const QString python = QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
   TempDir dir;
@@ -131,11 +144,11 @@ TEST_F(BarcodeFont, CodesPrintedToPdfScanBack) {
     std::set<std::string> expect;  // what the scanner may answer (UPC-A reads as EAN-13 or UPC-A)
   };
   const std::vector<Case> cases{
-      {"5901234123457", u"EAN-13 Half Height", 16, {"EAN-13:5901234123457"}},
-      {"8412345000010", u"EAN-13 Half Height", 11, {"EAN-13:8412345000010"}},
-      {"036000291452", u"EAN-13 Half Height", 16, {"EAN-13:0036000291452", "UPC-A:036000291452"}},
-      {"96385074", u"EAN-13 Half Height", 16, {"EAN-8:96385074"}},
-      {"4006381333931", u"EAN-13", 14, {"EAN-13:4006381333931"}},
+      {"5901234123457", u"EAN-13 Half Height", 28, {"EAN-13:5901234123457"}},
+      {"8412345000010", u"EAN-13 Half Height", 20, {"EAN-13:8412345000010"}},
+      {"036000291452", u"EAN-13 Half Height", 28, {"EAN-13:0036000291452", "UPC-A:036000291452"}},
+      {"96385074", u"EAN-13 Half Height", 28, {"EAN-8:96385074"}},
+      {"4006381333931", u"EAN-13", 24, {"EAN-13:4006381333931"}},
   };
   TempDir dir;
   QRPage page;
@@ -168,7 +181,7 @@ TEST_F(BarcodeFont, PreviewImageScansToo) {
   QRTextItem t;
   t.Box = QRRectMm{Mm(5), Mm(5), Mm(70), Mm(30)};
   t.Text = EanFontText("5901234123457");
-  t.Font = QRFontSpec{u"EAN-13 Half Height", 14};
+  t.Font = QRFontSpec{u"EAN-13 Half Height", 28};
   page.Items.push_back(t);
   TempDir dir;
   ASSERT_TRUE(QRPageOutput::RenderImage(page, 200).save(QString::fromStdString((dir / "p.png").string())));

@@ -26,12 +26,14 @@ from fontTools.fontBuilder import FontBuilder
 from fontTools.pens.ttGlyphPen import TTGlyphPen
 
 UPM = 1000
-# One module is 0.06 em: at 12 pt an EAN-13 is about 24 mm wide, at 20 pt it
-# has its nominal size; label fields use sizes of that order.
-MODULE = 60            # one module of the symbol, in font units
-DIGIT_W, DIGIT_H, STROKE = 270, 400, 54
-GUARD_BOTTOM = 220     # guards reach down beside the digits
-BAR_BOTTOM = 480       # data bars stop above the digits
+# One module is 0.033 em: at 28 points an EAN-13 with its quiet zones (113
+# modules) is 37.3 mm wide, the symbol's nominal size (0.33 mm modules), and
+# the half-height glyphs stay within about one em, so a field sized for the
+# usual EAN fonts holds the whole symbol.
+MODULE = 33            # one module of the symbol, in font units
+DIGIT_W, DIGIT_H, STROKE = 150, 180, 26
+GUARD_BOTTOM = 100     # guards reach down beside the digits
+BAR_BOTTOM = 220       # data bars stop above the digits
 FIXED_TIME = 3786825600  # 2024-01-01, seconds since 1904: stable output
 
 # Module patterns of the EAN standard (1 = dark).
@@ -135,7 +137,7 @@ def build(family, bar_top, out_path):
     add(0x7C, bar_rects(CENTRE_GUARD, 0, GUARD_BOTTOM, bar_top), 5 * MODULE)
 
     order = order[:2] + sorted(order[2:])
-    ascent, descent = bar_top + 60, 60
+    ascent, descent = bar_top + 20, 40
     fb = FontBuilder(UPM, isTTF=True)
     fb.font.recalcTimestamp = False
     fb.setupGlyphOrder(order)
@@ -162,8 +164,8 @@ def build(family, bar_top, out_path):
 
 
 FONTS = [
-    ("EAN-13 Half Height", 1800, "EAN13HalfHeight.ttf"),
-    ("EAN-13", 3400, "EAN13.ttf"),
+    ("EAN-13 Half Height", 900, "EAN13HalfHeight.ttf"),
+    ("EAN-13", 1600, "EAN13.ttf"),
 ]
 
 
