@@ -36,8 +36,17 @@ String FromQtPattern(const QString& qt) {
       case u's': out += run == 1 ? u"s" : u"ss"; break;
       case u'z': out += u"zzz"; break;
       case u'a':
-      case u'A': out += u"ampm"; break;
-      case u't': break;  // time zone: the class library has none
+      case u'A':
+        out += u"ampm";
+        if (i + run < n && (qt[i + run] == u'p' || qt[i + run] == u'P')) ++run;  // "AP" is one marker
+        break;
+      case u't':
+        // Time zone: the class library has none; "(t)" goes whole.
+        if (!out.empty() && out.back() == u'(' && i + run < n && qt[i + run] == u')') {
+          out.pop_back();
+          ++run;
+        }
+        break;
       default: out += String(static_cast<size_t>(run), ch); break;
     }
     i += run;
@@ -109,8 +118,8 @@ TFormatSettings TFormatSettings::Spanish() {
   s.ListSeparator = u';';
   s.ShortDateFormat = u"dd/mm/yyyy";
   s.LongDateFormat = u"dddd, d' de 'mmmm' de 'yyyy";
-  s.ShortTimeFormat = u"hh:nn";
-  s.LongTimeFormat = u"hh:nn:ss";
+  s.ShortTimeFormat = u"h:nn";
+  s.LongTimeFormat = u"h:nn:ss";
   s.TimeAMString = u"a. m.";
   s.TimePMString = u"p. m.";
   s.CurrencyString = u"€";

@@ -82,13 +82,13 @@ TEST(FormatDateTime, Patterns) {
       {"'Fecha:' dd", v, "Fecha: 31"},
       {"\"d/m\" d", v, "d/m 31"},
       {"yyyymmdd", v, "20241231"},
-      {"c", v, "31/12/2024 09:05:07"},
+      {"c", v, "31/12/2024 9:05:07"},
       {"c", EncodeDate(2024, 12, 31), "31/12/2024"},
       {"ddddd", v, "31/12/2024"},
       {"dddddd", v, "martes, 31 de diciembre de 2024"},
-      {"t", v, "09:05"},
-      {"tt", v, "09:05:07"},
-      {"", v, "31/12/2024 09:05:07"},
+      {"t", v, "9:05"},
+      {"tt", v, "9:05:07"},
+      {"", v, "31/12/2024 9:05:07"},
       {"dd.mm.yyyy [x]", v, "31.12.2024 [x]"},
   };
   for (const auto& c : cases) EXPECT_EQ(Fmt(c.mask, c.value, es), c.expected) << c.mask;

@@ -14,6 +14,7 @@ TEST(FormatSettings, SpanishLocaleGivesSpanishSettings) {
     EXPECT_EQ(s.DateSeparator, u'/');
     EXPECT_EQ(s.TimeSeparator, u':');
     EXPECT_EQ(s.ShortDateFormat, u"dd/mm/yyyy");
+    EXPECT_EQ(s.LongTimeFormat, u"h:nn:ss");
     EXPECT_EQ(s.LongDayNames[0], u"domingo");
     EXPECT_EQ(s.LongDayNames[3], u"miércoles");
     EXPECT_EQ(s.LongMonthNames[11], u"diciembre");
@@ -33,7 +34,9 @@ TEST(FormatSettings, OtherLocales) {
   const TFormatSettings us = TFormatSettings::FromLocale(QLocale("en_US"));
   EXPECT_EQ(us.ShortDateFormat, u"mm/dd/yyyy");
   EXPECT_EQ(us.ThousandSeparator, u',');
-  EXPECT_EQ(us.LongTimeFormat.find(u"ampm") != String::npos, true) << UnicodeToUtf8(us.LongTimeFormat);
+  // Qt's time zone and "AP" marker: none and one am/pm.
+  EXPECT_EQ(us.LongTimeFormat, u"h:nn:ss ampm");
+  EXPECT_EQ(de.LongTimeFormat, u"hh:nn:ss");
 }
 
 TEST(FormatSettings, ScopePutsTheOldSettingsBack) {
