@@ -28,6 +28,24 @@ class TFKESTRAVA : public QWidget, public TAdaptadorVista {
 
   TAdaptadorVerifactu& Adaptador() { return *adaptador_; }
 
+  // The window's work, done by its adapter.
+  void OpenLogFile() { adaptador_->OpenLogFile(); }
+  void WriteLog(const String& text) { adaptador_->WriteLog(text); }
+  void ProcessFormats() { adaptador_->ProcessFormats(); }
+  bool AdaptFormat(const String& line) { return adaptador_->AdaptFormat(line); }
+  IDatabaseTablePtr FindInvoiceTable(const String& kind) { return adaptador_->FindInvoiceTable(kind); }
+  IDatabaseTablePtr FindTable(const String& name) { return adaptador_->FindTable(name); }
+  IDatabaseFieldDefinitionPtr FindTableField(const IDatabaseTablePtr& table, const String& fieldName) {
+    return adaptador_->FindTableField(table, fieldName);
+  }
+  void AddQrBlock(const ISectionPtr& section) { adaptador_->AddQrBlock(section); }
+  void AddCorrectiveInvoiceBlock(const ISectionPtr& section, const String& kind) {
+    adaptador_->AddCorrectiveInvoiceBlock(section, kind);
+  }
+  static void SetReportObjectFont(const IFontPtr& font, const String& name, int size) {
+    TAdaptadorVerifactu::SetReportObjectFont(font, name, size);
+  }
+
   // Handlers.
   void FormActivate();
   void btnCloseClick();
