@@ -32,6 +32,7 @@ AnsiString Capitalize(AnsiString text) {
 // The export name of Capitalize. Linkers read an '@' in a symbol name as a
 // symbol version, so the library is linked with this stand-in name, which has
 // the length and the GNU hash of the real one, and the build then renames it
-// in the finished library (tools/elfexports).
+// in the finished library (tools/elfexports). ELF has no export ordinals: the
+// host binds the function by this name alone.
 extern AnsiString CapitalizeExport(AnsiString text) __asm__("\"_Capitalize$qqr27System_%AnsiStringTabmdckxz\"")
     __attribute__((alias("_Z10Capitalize10AnsiString"), visibility("default"), used));
