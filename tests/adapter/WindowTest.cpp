@@ -13,6 +13,12 @@
 #include <QTreeWidget>
 
 #include "adapter/uFKESTRAVA.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exception.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/TScriptedServices.h"
+#include "support/RecordingView.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -118,4 +124,38 @@ TEST(Window, OnlyCerrarCloses) {
   w->btnClose->click();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(alive.isNull()) << "the window frees itself on closing";
+}
+
+namespace {
+
+// A window whose progress display fails, as the class library's own
+// failures would in the middle of a batch.
+class FailingWindow : public TFKESTRAVA {
+ public:
+  using TFKESTRAVA::TFKESTRAVA;
+  void ProgressText(const String&) override { throw Exception(u"sin memoria"); }
+};
+
+}  // namespace
+
+TEST(Window, AnErrorThatLeavesTheBatchIsShownAndTheWindowCanStillClose) {
+  App();
+  TScriptedServices services;
+  TempDir dir;
+  const std::string list = (dir / "lista.txt").string();
+  WriteBytes(list, "FACTURA;" + (dir / "no-esta.rpt").string() + "\r\n");
+  FailingWindow w(nullptr, {Utf8ToUnicode((dir / "base").string()), Utf8ToUnicode(list)});
+  w.show();
+  w.FormActivate();
+  QApplication::processEvents();
+  EXPECT_TRUE(w.btnClose->isEnabled());
+  EXPECT_TRUE(w.pnMain->isEnabled());
+  ASSERT_EQ(services.MessageBoxes.size(), 1u);
+  EXPECT_EQ(services.MessageBoxes[0].Text, u"sin memoria");
+  EXPECT_EQ(services.MessageBoxes[0].Caption, ApplicationTitle());
+  EXPECT_EQ(services.MessageBoxes[0].Icon, TMsgIcon::Error);
+  const std::string log = ReadBytes((dir / "base" / "log" / "rpts_verifactu.log").string());
+  EXPECT_EQ(log.substr(log.size() - 24), "Reports modificados: 0\r\n");
+  w.FormActivate();  // nothing runs again
+  EXPECT_EQ(services.MessageBoxes.size(), 1u);
 }
