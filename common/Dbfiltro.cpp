@@ -11,12 +11,17 @@
 
 namespace {
 
-void Unfilter(TDataSet* dataSet) {
-  dataSet->Close();
-  dataSet->SetFiltered(false);
-  dataSet->SetFilter(UnicodeString());
-  dataSet->Open();
+// Sets the filter and leaves the data set open. An open data set is filtered
+// in place rather than closed and opened again: closing a memory data set
+// would throw its records away.
+void ApplyFilter(TDataSet* dataSet, const UnicodeString& filter, bool filtered) {
+  if (!filtered) dataSet->SetFiltered(false);
+  dataSet->SetFilter(filter);
+  if (filtered) dataSet->SetFiltered(true);
+  if (!dataSet->Active()) dataSet->Open();
 }
+
+void Unfilter(TDataSet* dataSet) { ApplyFilter(dataSet, UnicodeString(), false); }
 
 void ShowNotice(const char* text) {
   MessageBox(AnsiString(text).ToUnicode(), u"Aviso", MB_OK | MB_ICONINFORMATION);
@@ -149,10 +154,7 @@ int TDBFiltro::Execute() {
     }
   }
   if (FDataSet) {
-    FDataSet->Close();
-    FDataSet->SetFilter(condition.ToUnicode());
-    FDataSet->SetFiltered(true);
-    FDataSet->Open();
+    ApplyFilter(FDataSet, condition.ToUnicode(), true);
     FEmpty = FDataSet->IsEmpty();
   }
   if (FEmpty) {

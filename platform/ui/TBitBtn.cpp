@@ -7,7 +7,8 @@
 #include "platform/ui/TDialogForm.h"
 
 TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
-  setAutoDefault(false);
+  // Enter on a focused button clicks it, as on the platform the forms come from.
+  setAutoDefault(true);
   connect(this, &QPushButton::clicked, this, &TBitBtn::Click);
 }
 
@@ -21,8 +22,9 @@ void TBitBtn::Click() {
 }
 
 void TBitBtn::mousePressEvent(QMouseEvent* event) {
-  // Qt gives the focus before it delivers the press; without it, the press is refused.
-  if ((focusPolicy() & Qt::ClickFocus) && !hasFocus() && isActiveWindow()) {
+  // For a press of the user, Qt gives the focus before it delivers the press;
+  // when the focus did not come, the press is refused.
+  if (event->spontaneous() && (focusPolicy() & Qt::ClickFocus) && !hasFocus() && isActiveWindow()) {
     event->ignore();
     return;
   }

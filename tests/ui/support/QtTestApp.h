@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWidget>
+#include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 
 #include "platform/ui/Keys.h"
 
@@ -48,4 +51,21 @@ inline void ShowActive(QWidget* window) {
   window->activateWindow();
   QApplication::setActiveWindow(window);
   QApplication::processEvents();
+}
+
+// A left click of the user on `widget`, delivered to its window as the window
+// system delivers it, so that Qt moves the focus first as it does for real clicks.
+inline void ClickWidget(QWidget* widget) {
+  QWidget* top = widget->window();
+  QWindow* window = top->windowHandle();
+  if (window == nullptr) return;
+  const QPointF local = QPointF(widget->mapTo(top, widget->rect().center()));
+  const QPointF global = QPointF(top->mapToGlobal(local.toPoint()));
+  QMouseEvent press(QEvent::MouseButtonPress, local, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QSpontaneKeyEvent::setSpontaneous(&press);
+  QApplication::sendEvent(window, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QSpontaneKeyEvent::setSpontaneous(&release);
+  QApplication::sendEvent(window, &release);
 }
