@@ -256,9 +256,10 @@ String FormatFloat(const String& format, double value, const TFormatSettings& se
     std::array<Section, 3> sections{};
     std::array<bool, 3> given{};  // an empty or missing section falls back to the positive one
     bool general = false;
+    bool valid = false;
   };
-  thread_local Parsed last{u"\x01", {}, {}, false};
-  if (last.format != format) {
+  thread_local Parsed last;
+  if (!last.valid || last.format != format) {
     const std::vector<String> raw = SplitSections(format);
     last.general = raw[0].empty() && raw.size() == 1;
     for (size_t i = 0; i < 3; ++i) {
@@ -266,6 +267,7 @@ String FormatFloat(const String& format, double value, const TFormatSettings& se
       last.sections[i] = last.given[i] ? ParseSection(raw[i]) : Section{};
     }
     last.format = format;
+    last.valid = true;
   }
   if (last.general) return FloatToStr(value, settings);
   auto has = [&](size_t i) { return last.given[i]; };
