@@ -25,37 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The bar-code text of a code, by the font's glyph table (the same layout the
-// label printing's encoder produces).
-std::u16string EanFontText(std::string digits) {
-  static const char* kPatterns[] = {"PSAAAAAXDDDDDC", "PSABABBXDDDDDC", "PSABBABXDDDDDC", "PSABBBAXDDDDDC",
-                                    "PSBAABBXDDDDDC", "PSBBAABXDDDDDC", "PSBBBAAXDDDDDC", "PSBABABXDDDDDC",
-                                    "PSBABBAXDDDDDC", "PSBBABAXDDDDDC"};
-  if (digits.size() == 12) digits = "0" + digits;
-  std::string pattern;
-  if (digits.size() == 13) {
-    pattern = kPatterns[digits[0] - '0'];
-    digits.insert(7, "0");
-  } else {
-    pattern = "SAAAXDDDC";
-    digits.insert(4, "0");
-  }
-  std::u16string out;
-  for (size_t i = 0; i < pattern.size(); ++i) {
-    const int d = digits[i] - '0';
-    switch (pattern[i]) {
-      case 'P': out += char16_t(0x21 + d); break;
-      case 'S': out += char16_t(0x60 + d); break;
-      case 'A': out += char16_t(0x30 + d); break;
-      case 'B': out += char16_t(0x40 + d); break;
-      case 'X': out += u'|'; break;
-      case 'D': out += char16_t(0x50 + d); break;
-      case 'C': out += char16_t(0x70 + d); break;
-    }
-  }
-  return out;
-}
-
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::ostringstream s;
@@ -123,16 +92,9 @@ TEST_F(BarcodeFont, ShippedFontsAreWhatTheGeneratorMakes) {
   }
 }
 
-// zbarimg's answers for an image: "EAN-13:5901234123457" and so on.
 std::set<std::string> Scan(const fs::path& png) {
-  std::string out;
-  RunProgram("zbarimg", {"-q", QString::fromStdString(png.string())}, &out);
-  std::set<std::string> codes;
-  std::istringstream lines(out);
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty()) codes.insert(line);
-  }
-  return codes;
+  const auto codes = ScanImage(png.string());
+  return {codes.begin(), codes.end()};
 }
 
 TEST_F(BarcodeFont, CodesPrintedToPdfScanBack) {
