@@ -3,6 +3,7 @@
 // printer) is set at run time and not stored in form files.
 
 #include "platform/classes/TPersistent.h"
+#include "platform/report/TQRPage.h"
 
 enum TQRBin { First, Upper, Lower, Middle, Manual, Envelope, EnvManual, Auto, Tractor, SmallFormat,
               LargeFormat, LargeCapacity, Cassette, Last };
@@ -43,6 +44,9 @@ class TQRPrinterSettings : public TPersistent {
   void SetCollate(int v) { collate_ = v; }
   int ColorOption() const { return colorOption_; }
   void SetColorOption(int v) { colorOption_ = v; }
+  // The paper asked of the printer; the report runner copies the page's paper here.
+  TQRPaperSize PaperSize() const { return paperSize_; }
+  void SetPaperSize(TQRPaperSize v) { paperSize_ = v; }
 
  private:
   int printerIndex_ = -1;
@@ -61,4 +65,5 @@ class TQRPrinterSettings : public TPersistent {
   int printQuality_ = 0;
   int collate_ = 0;
   int colorOption_ = 0;
+  TQRPaperSize paperSize_ = A4;
 };
