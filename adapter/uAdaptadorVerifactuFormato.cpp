@@ -83,7 +83,9 @@ bool TAdaptadorVerifactu::AdaptFormat(const String& line) {
   try {
     WriteLog(u"Procesando informe " + path + u" ...");
     FCrx->SetReportFile(path);
-    if (!FileExists(FCrx->FReportFile)) {
+    // A zero character would cut the name short on its way to the system
+    // and let it name another file: such a name names none.
+    if (FCrx->FReportFile.find(u'\0') != String::npos || !FileExists(FCrx->FReportFile)) {
       throw Exception(u"No se encuentra el fichero de formato " + FCrx->FReportFile);
     }
     FCrx->Open();

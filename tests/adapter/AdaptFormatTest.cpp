@@ -374,3 +374,17 @@ TEST(AdaptFormat, ThreeFieldNameFormsAreReducedToTheBareName) {
   };
   for (const auto& c : cases) EXPECT_EQ(TAdaptadorVerifactu::BareFieldName(c.name), c.bare) << U8(c.name);
 }
+
+TEST(AdaptFormat, APathWithAZeroCharacterNamesNoFile) {
+  AdapterFixture f;
+  const std::string good = f.Report("bueno.rpt", [](fake::Report& r) { BuildInvoice(r, u"FACTURA"); });
+  const String path = W(good) + u'\0' + u"x";
+  auto lines = f.RunLines({"FACTURA;" + good + std::string("\0x", 2)});
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], u"Excepción tratando informe " + path + u":No se encuentra el fichero de formato " + path);
+  EXPECT_TRUE(f.server.Opened.empty());
+  EXPECT_EQ(ReadBytes(good), "original");
+  // The log file line stops at the zero byte and still ends in CR LF.
+  const std::string log = ReadBytes((f.dir / "base" / "log" / "rpts_verifactu.log").string());
+  EXPECT_NE(log.find(UnicodeToAnsi(u"Excepción tratando informe " + W(good)) + "\r\n"), std::string::npos);
+}
