@@ -56,7 +56,9 @@ TEST(SampleReports, EachKindHasWhatTheAdaptationUses) {
     }
     ASSERT_TRUE(header);
     EXPECT_FALSE(header->Sections.empty());
-    if (c.header == crReportHeader) EXPECT_EQ(doc->Areas[0].get(), header);
+    if (c.header == crReportHeader) {
+      EXPECT_EQ(doc->Areas[0].get(), header);
+    }
     EXPECT_EQ(invoiceGroups, 1);
     EXPECT_GE(objects, 20);
     // What the maker builds is a valid document.
