@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <mutex>
 
@@ -20,7 +21,10 @@ struct Registry {
   std::map<std::string, std::unique_ptr<TClassInfo>> infos;  // by upper-case name
   // Cached writing order per class; cleared whenever a description changes.
   std::map<std::string, std::vector<const TPropInfo*>> order;
+  // Per class: upper-case property name to description.
+  std::unordered_map<std::string, std::unordered_map<std::string, const TPropInfo*>> byName;
   std::vector<std::string> registered;  // registration order, as given
+  std::unordered_map<std::string, std::vector<const TClassInfo*>> chains;
 };
 
 Registry& Reg() {
@@ -37,6 +41,8 @@ void RegisterClassInfo(TClassInfo info) {
   const std::string key = Upper(info.Name);
   r.infos[key] = std::make_unique<TClassInfo>(std::move(info));
   r.order.clear();
+  r.byName.clear();
+  r.chains.clear();
 }
 
 const TClassInfo* FindClassInfo(const std::string& name) {
@@ -48,8 +54,8 @@ const TClassInfo* FindClassInfo(const std::string& name) {
 
 const std::vector<const TPropInfo*>& AllProperties(const std::string& className) {
   Registry& r = Reg();
-  const std::string key = Upper(className);
-  if (auto it = r.order.find(key); it != r.order.end()) return it->second;
+  if (auto it = r.order.find(className); it != r.order.end()) return it->second;
+  const std::string key = className;
   // Chain from the root class down.
   std::vector<const TClassInfo*> chain;
   for (const TClassInfo* c = FindClassInfo(className); c; c = c->Parent.empty() ? nullptr : FindClassInfo(c->Parent)) {
@@ -72,9 +78,15 @@ const std::vector<const TPropInfo*>& AllProperties(const std::string& className)
 }
 
 const TPropInfo* FindProperty(const std::string& className, const std::string& propName) {
-  for (const TPropInfo* p : AllProperties(className))
-    if (SameIdent(p->Name, propName)) return p;
-  return nullptr;
+  Registry& r = Reg();
+  auto cls = r.byName.find(className);
+  if (cls == r.byName.end()) {
+    std::unordered_map<std::string, const TPropInfo*> map;
+    for (const TPropInfo* p : AllProperties(className)) map.emplace(Upper(p->Name), p);
+    cls = r.byName.emplace(className, std::move(map)).first;
+  }
+  auto it = cls->second.find(Upper(propName));
+  return it == cls->second.end() ? nullptr : it->second;
 }
 
 const TMethodEntry* FindMethod(const std::string& className, const std::string& methodName) {
@@ -116,3 +128,14 @@ const TClassInfo* FindClass(const std::string& name) {
 }
 
 std::vector<std::string> RegisteredClasses() { return Reg().registered; }
+
+const std::vector<const TClassInfo*>& ClassChain(const std::string& className) {
+  Registry& r = Reg();
+  if (auto it = r.chains.find(className); it != r.chains.end()) return it->second;
+  std::vector<const TClassInfo*> chain;
+  for (const TClassInfo* c = FindClassInfo(className); c; c = c->Parent.empty() ? nullptr : FindClassInfo(c->Parent)) {
+    if (std::find(chain.begin(), chain.end(), c) != chain.end()) break;
+    chain.push_back(c);
+  }
+  return r.chains.emplace(className, std::move(chain)).first->second;
+}

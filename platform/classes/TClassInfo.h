@@ -72,6 +72,9 @@ struct TPropInfo {
   // handler of the root and returns false when its signature does not fit.
   std::function<std::string(const TPersistent&)> GetMethodName;
   std::function<bool(TPersistent&, const TMethodEntry&, TComponent& root)> BindMethod;
+  // Installs a handler that does nothing under the given name (roots that
+  // accept any handler name: checking tools).
+  std::function<void(TPersistent&, const std::string&)> BindPlaceholder;
   // Component reference.
   std::function<TComponent*(const TPersistent&)> GetComponent;
   std::function<void(TPersistent&, TComponent*)> SetComponent;
@@ -99,6 +102,9 @@ struct TClassInfo {
   std::function<void(const TComponent&, const TComponent* root, std::vector<TComponent*>&)> GetChildren;
   std::function<void(TComponent& child, TComponent& parent)> SetParent;
   std::function<TComponent*(const TComponent&)> GetParent;
+  // A root of this class takes any handler name, binding a handler that does
+  // nothing; used to check files whose own form class is not at hand.
+  bool AnyHandler = false;
 };
 
 // ---- registry ---------------------------------------------------------------
@@ -115,6 +121,8 @@ const TPropInfo* FindProperty(const std::string& className, const std::string& p
 // A published handler of the class or a parent.
 const TMethodEntry* FindMethod(const std::string& className, const std::string& methodName);
 bool InheritsFrom(const std::string& className, const std::string& ancestor);
+// The class and its parents, most derived first (empty for an unknown class).
+const std::vector<const TClassInfo*>& ClassChain(const std::string& className);
 
 // The class registry proper: the classes a form file may create by name.
 // RegisterClass needs the class's description; registering twice is harmless.
@@ -227,19 +235,8 @@ class TClassBuilder {
       (static_cast<C&>(CastMut(o)).*member).Set(std::any_cast<F>(m.Bind(root)), m.Name);
       return true;
     };
-    return Add(std::move(p));
-  }
-  // An event reached through accessors returning TEvent<Sig>&.
-  template <typename G>
-  TClassBuilder& EventRef(const char* name, G get) {
-    TPropInfo p = Base(name, TPropKind::Method);
-    p.GetMethodName = [get](const TPersistent& o) { return std::invoke(get, CastMut(const_cast<TPersistent&>(o))).HandlerName(); };
-    p.BindMethod = [get](TPersistent& o, const TMethodEntry& m, TComponent& root) {
-      auto& ev = std::invoke(get, CastMut(o));
-      using F = typename std::remove_reference_t<decltype(ev)>::Function;
-      if (m.Type != std::type_index(typeid(F))) return false;
-      ev.Set(std::any_cast<F>(m.Bind(root)), m.Name);
-      return true;
+    p.BindPlaceholder = [member](TPersistent& o, const std::string& name) {
+      (static_cast<C&>(CastMut(o)).*member).Set([](auto&&...) {}, name);
     };
     return Add(std::move(p));
   }
@@ -292,6 +289,11 @@ class TClassBuilder {
   }
   TClassBuilder& ParentGetter(std::function<TComponent*(const T&)> f) {
     info_.GetParent = [f](const TComponent& c) { return f(static_cast<const T&>(c)); };
+    return *this;
+  }
+
+  TClassBuilder& AcceptAnyHandler() {
+    info_.AnyHandler = true;
     return *this;
   }
 

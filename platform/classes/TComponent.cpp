@@ -15,9 +15,43 @@ void Erase(std::vector<TComponent*>& list, TComponent* item) {
 
 }  // namespace
 
+static UnicodeString UpperName(const UnicodeString& s) {
+  UnicodeString u = s;
+  for (char16_t& c : u) c = FoldCase(c);
+  return u;
+}
+
 bool SameText(const UnicodeString& a, const UnicodeString& b) {
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return FoldCase(x) == FoldCase(y); });
+}
+
+bool IsValidIdent(const UnicodeString& name) {
+  if (name.empty()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char16_t c = name[i];
+    const bool letter = c == u'_' || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c >= 0xC0;
+    const bool digit = c >= u'0' && c <= u'9';
+    if (!(letter || (digit && i > 0))) return false;
+  }
+  return true;
+}
+
+void TComponent::SetName(const UnicodeString& name) {
+  if (name == name_) return;
+  if (!name.empty() && !IsValidIdent(name))
+    throw EComponentError(u"'" + name + u"' is not a valid component name");
+  if (!name.empty() && owner_) {
+    auto it = owner_->byName_.find(UpperName(name));
+    if (it != owner_->byName_.end() && it->second != this)
+      throw EComponentError(u"A component named " + name + u" already exists");
+  }
+  if (owner_ && !name_.empty()) {
+    auto old = owner_->byName_.find(UpperName(name_));
+    if (old != owner_->byName_.end() && old->second == this) owner_->byName_.erase(old);
+  }
+  name_ = name;
+  if (owner_ && !name_.empty()) owner_->byName_[UpperName(name_)] = this;
 }
 
 TComponent::TComponent(TComponent* owner) {
@@ -43,9 +77,8 @@ TComponent::~TComponent() {
 
 TComponent* TComponent::FindComponent(const UnicodeString& name) const {
   if (name.empty()) return nullptr;
-  for (TComponent* c : components_)
-    if (SameText(c->Name(), name)) return c;
-  return nullptr;
+  auto it = byName_.find(UpperName(name));
+  return it == byName_.end() ? nullptr : it->second;
 }
 
 void TComponent::InsertComponent(TComponent* component) {
@@ -53,6 +86,9 @@ void TComponent::InsertComponent(TComponent* component) {
   if (component->owner_) component->owner_->RemoveComponent(component);
   components_.push_back(component);
   component->owner_ = this;
+  // A second component of the same name keeps the first one findable, as
+  // a linear search by list order would.
+  if (!component->name_.empty() && !byName_.emplace(UpperName(component->name_), component).second) ++sharedNames_;
   Notification(component, TOperation::opInsert);
 }
 
@@ -60,6 +96,20 @@ void TComponent::RemoveComponent(TComponent* component) {
   if (!component || component->owner_ != this) return;
   Notification(component, TOperation::opRemove);
   Erase(components_, component);
+  if (!component->name_.empty()) {
+    auto it = byName_.find(UpperName(component->name_));
+    if (it != byName_.end() && it->second == component) {
+      byName_.erase(it);
+      // Another owned component of the same name (inserted with it) takes its place.
+      if (sharedNames_ > 0)
+        for (TComponent* c : components_)
+          if (SameText(c->name_, component->name_)) {
+            byName_.emplace(UpperName(c->name_), c);
+            --sharedNames_;
+            break;
+          }
+    }
+  }
   component->owner_ = nullptr;
 }
 

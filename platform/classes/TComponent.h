@@ -8,10 +8,19 @@
 // class library; the parent side is the virtual GetParentComponent /
 // SetParentComponent / GetChildren trio that streaming walks.
 
+#include <unordered_map>
 #include <vector>
 
 #include "platform/classes/TPersistent.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/UnicodeString.h"
+
+// A name that is no identifier, or that another component of the same owner
+// already has.
+class EComponentError : public Exception {
+ public:
+  using Exception::Exception;
+};
 
 enum class TOperation { opInsert, opRemove };
 
@@ -23,7 +32,10 @@ class TComponent : public TPersistent {
   const char* ClassName() const override { return "TComponent"; }
 
   const UnicodeString& Name() const { return name_; }
-  virtual void SetName(const UnicodeString& name) { name_ = name; }
+  // Names are identifiers (letters, digits, "_", not starting with a digit;
+  // letters beyond ASCII allowed) and unique, without regard to case, among
+  // the components of one owner; EComponentError otherwise.
+  virtual void SetName(const UnicodeString& name);
   int Tag() const { return tag_; }
   void SetTag(int tag) { tag_ = tag; }
 
@@ -74,6 +86,10 @@ class TComponent : public TPersistent {
   int tag_ = 0;
   TComponent* owner_ = nullptr;
   std::vector<TComponent*> components_;
+  // Owned components by upper-case name, so that lookups and the uniqueness
+  // check stay fast in forms with thousands of components.
+  std::unordered_map<UnicodeString, TComponent*> byName_;
+  int sharedNames_ = 0;  // owned components inserted under a name already taken
   std::vector<TComponent*> freeNotifies_;
   bool loading_ = false;
   int designLeft_ = 0;
@@ -82,3 +98,4 @@ class TComponent : public TPersistent {
 
 // Case-insensitive (ASCII letters) comparison of component and property names.
 bool SameText(const UnicodeString& a, const UnicodeString& b);
+bool IsValidIdent(const UnicodeString& name);

@@ -22,9 +22,7 @@ std::string Utf8(const UnicodeString& s) { return UnicodeToUtf8(s); }
 
 template <typename Hook>
 const TClassInfo* FindHook(const std::string& className, Hook TClassInfo::*hook) {
-  int guard = 0;
-  for (const TClassInfo* c = FindClassInfo(className); c && guard < 64;
-       c = c->Parent.empty() ? nullptr : FindClassInfo(c->Parent), ++guard)
+  for (const TClassInfo* c : ClassChain(className))
     if (c->*hook) return c;
   return nullptr;
 }
@@ -33,32 +31,51 @@ const TClassInfo* FindHook(const std::string& className, Hook TClassInfo::*hook)
 
 class Writer {
  public:
-  explicit Writer(const TComponent& root) : root_(root) {}
+  // With a printer, objects are printed as they are visited and no tree is kept.
+  Writer(const TComponent& root, TTextFormPrinter* printer) : root_(root), printer_(printer) {}
 
-  TFormObject Component(const TComponent& c) {
+  TFormObject Component(const TComponent& c, int indent = 0) {
     TFormObject o;
-    o.Name = Utf8(c.Name());
-    o.ClassName = c.ClassName();
-    Properties(const_cast<TComponent&>(c), c.ClassName(), std::string(), o.Properties);
+    const std::string name = Utf8(c.Name());
+    if (printer_) {
+      printer_->BeginObject(TFormObjectKind::Object, name, c.ClassName(), -1, indent);
+    } else {
+      o.Name = name;
+      o.ClassName = c.ClassName();
+    }
+    Properties(const_cast<TComponent&>(c), c.ClassName(), std::string(), o.Properties, indent + 2);
     std::vector<TComponent*> children;
     TFormStreamer::ChildrenOf(c, root_, children);
-    for (TComponent* child : children) o.Children.push_back(Component(*child));
+    for (TComponent* child : children) {
+      TFormObject sub = Component(*child, indent + 2);
+      if (!printer_) o.Children.push_back(std::move(sub));
+    }
+    if (printer_) printer_->EndObject(indent);
     return o;
   }
 
+  // indent < 0: always into out (collection items).
   void Properties(TPersistent& obj, const std::string& className, const std::string& prefix,
-                  std::vector<TFormProperty>& out) {
-    for (const TPropInfo* p : AllProperties(className)) {
+                  std::vector<TFormProperty>& out, int indent) {
+    const auto& props = AllProperties(className);
+    if (!printer_ || indent < 0) out.reserve(out.size() + props.size());
+    for (const TPropInfo* p : props) {
       if (p->Stored && !p->Stored(obj)) continue;
-      const std::string name = prefix + p->Name;
       if (p->Kind == TPropKind::Object) {
         TPersistent* sub = p->GetObject(obj);
-        if (sub) Properties(*sub, sub->ClassName(), name + ".", out);
+        if (sub) Properties(*sub, sub->ClassName(), prefix + p->Name + ".", out, indent);
         continue;
       }
       TFormValue v;
       if (!Value(obj, *p, v)) continue;
-      out.push_back(TFormProperty{name, std::move(v), 0});
+      if (printer_ && indent >= 0) {
+        if (prefix.empty())
+          printer_->Property(p->Name, v, indent);
+        else
+          printer_->Property(prefix + p->Name, v, indent);
+      } else {
+        out.push_back(TFormProperty{prefix + p->Name, std::move(v), 0});
+      }
     }
   }
 
@@ -126,7 +143,7 @@ class Writer {
         for (int i = 0; i < coll->Count(); ++i) {
           std::vector<TFormProperty> item;
           TCollectionItem* it = coll->Items(i);
-          Properties(*it, it->ClassName(), std::string(), item);
+          Properties(*it, it->ClassName(), std::string(), item, -1);
           v.Items.push_back(std::move(item));
         }
         return true;
@@ -160,6 +177,7 @@ class Writer {
   }
 
   const TComponent& root_;
+  TTextFormPrinter* printer_;
 };
 
 // ---- reading ----------------------------------------------------------------
@@ -178,7 +196,7 @@ class Reader {
     root_.SetLoading(true);
     loading_.push_back(&root_);
     watcher_ = std::make_unique<Watcher>(this);
-    if (!tree.Name.empty()) root_.SetName(U(tree.Name));
+    if (!tree.Name.empty()) Rename(root_, tree.Name, tree.Line);
     Apply(root_, root_.ClassName(), tree.Properties);
     for (const TFormObject& child : tree.Children) Child(child, root_);
     ResolveReferences();
@@ -233,8 +251,8 @@ class Reader {
       if (!name.empty() && (root_.FindComponent(name) || SameText(root_.Name(), name)))
         Fail("A component named " + o.Name + " already exists", o.Line);
       c = info->Create(&root_);
-      if (!name.empty()) c->SetName(name);
       created_.push_back(c);
+      if (!name.empty()) Rename(*c, o.Name, o.Line);
       watcher_->Watch(c);
       if (&parent != &root_ || c->HasParent() || FindHook(c->ClassName(), &TClassInfo::SetParent)) SetParent(*c, parent);
     }
@@ -249,6 +267,14 @@ class Reader {
     for (const TFormObject& child : o.Children) {
       if (!watcher_->Alive(c)) Fail("Component " + o.Name + " was freed while it was read", child.Line);
       Child(child, *c);
+    }
+  }
+
+  static void Rename(TComponent& c, const std::string& name, int line) {
+    try {
+      c.SetName(U(name));
+    } catch (const Exception& e) {
+      Fail(Utf8(e.Message), line);
     }
   }
 
@@ -370,6 +396,10 @@ class Reader {
       case TPropKind::Method: {
         if (v.Kind != TValueKind::Ident) bad();
         const TMethodEntry* m = FindMethod(root_.ClassName(), v.Ident);
+        if (!m && p.BindPlaceholder && FindHook(root_.ClassName(), &TClassInfo::AnyHandler)) {
+          p.BindPlaceholder(obj, v.Ident);
+          return;
+        }
         if (!m) Fail("Handler " + v.Ident + " not found in " + root_.ClassName(), line);
         if (!p.BindMethod(obj, *m, root_)) Fail("Handler " + v.Ident + " does not fit event " + p.Name, line);
         return;
@@ -451,7 +481,7 @@ void TFormStreamer::ChildrenOf(const TComponent& component, const TComponent& ro
 }
 
 TFormObject TFormStreamer::ComponentToTree(const TComponent& root) {
-  Writer w(root);
+  Writer w(root, nullptr);
   return w.Component(root);
 }
 
@@ -460,7 +490,12 @@ void TFormStreamer::TreeToComponent(const TFormObject& tree, TComponent& root) {
   r.Read(tree);
 }
 
-std::string TFormStreamer::WriteComponentToText(const TComponent& root) { return PrintTextForm(ComponentToTree(root)); }
+std::string TFormStreamer::WriteComponentToText(const TComponent& root) {
+  TTextFormPrinter printer;
+  Writer w(root, &printer);
+  w.Component(root);
+  return std::move(printer.Text());
+}
 
 void TFormStreamer::ReadComponentFromText(std::string_view text, TComponent& root) {
   TreeToComponent(ParseTextForm(text), root);

@@ -40,41 +40,49 @@ void AppendTokens(std::string& out, const UnicodeString& s, std::size_t from, st
 
 void Indent(std::string& out, int n) { out.append(static_cast<std::size_t>(n), ' '); }
 
-class Printer {
- public:
-  std::string out;
+}  // namespace
 
-  void Object(const TFormObject& o, int indent) {
-    Indent(out, indent);
-    out += o.Kind == TFormObjectKind::Inherited ? "inherited " : o.Kind == TFormObjectKind::Inline ? "inline " : "object ";
-    if (!o.Name.empty()) {
-      out += o.Name;
-      out += ": ";
-    }
-    out += o.ClassName;
-    if (o.Index >= 0) {
-      out += " [";
-      out += std::to_string(o.Index);
-      out += ']';
-    }
-    out += "\r\n";
-    for (const TFormProperty& p : o.Properties) Property(p, indent + 2);
-    for (const TFormObject& c : o.Children) Object(c, indent + 2);
-    Indent(out, indent);
-    out += "end\r\n";
+void TTextFormPrinter::BeginObject(TFormObjectKind kind, std::string_view name, std::string_view className, int index,
+                                   int indent) {
+  Indent(out_, indent);
+  out_ += kind == TFormObjectKind::Inherited ? "inherited " : kind == TFormObjectKind::Inline ? "inline " : "object ";
+  if (!name.empty()) {
+    out_ += name;
+    out_ += ": ";
   }
-
-  void Property(const TFormProperty& p, int indent) {
-    Indent(out, indent);
-    out += p.Name;
-    out += " =";
-    Value(p.Value, indent, true);
-    out += "\r\n";
+  out_ += className;
+  if (index >= 0) {
+    out_ += " [";
+    out_ += std::to_string(index);
+    out_ += ']';
   }
+  out_ += "\r\n";
+}
 
-  // Writes the value after "Name =" (afterName) or as a list item line
-  // already indented; leaves the line open.
-  void Value(const TFormValue& v, int indent, bool afterName) {
+void TTextFormPrinter::EndObject(int indent) {
+  Indent(out_, indent);
+  out_ += "end\r\n";
+}
+
+void TTextFormPrinter::Object(const TFormObject& o, int indent) {
+  BeginObject(o.Kind, o.Name, o.ClassName, o.Index, indent);
+  for (const TFormProperty& p : o.Properties) Property(p.Name, p.Value, indent + 2);
+  for (const TFormObject& c : o.Children) Object(c, indent + 2);
+  EndObject(indent);
+}
+
+void TTextFormPrinter::Property(std::string_view name, const TFormValue& value, int indent) {
+  Indent(out_, indent);
+  out_ += name;
+  out_ += " =";
+  Value(value, indent, true);
+  out_ += "\r\n";
+}
+
+// Writes the value after "Name =" (afterName) or as a list item line
+// already indented; leaves the line open.
+void TTextFormPrinter::Value(const TFormValue& v, int indent, bool afterName) {
+  std::string& out = out_;
     const char* sep = afterName ? " " : "";
     switch (v.Kind) {
       case TValueKind::Integer:
@@ -150,7 +158,7 @@ class Printer {
           out += "\r\n";
           Indent(out, indent + 2);
           out += "item\r\n";
-          for (const TFormProperty& p : v.Items[i]) Property(p, indent + 4);
+          for (const TFormProperty& p : v.Items[i]) Property(p.Name, p.Value, indent + 4);
           Indent(out, indent + 2);
           out += "end";
         }
@@ -158,10 +166,7 @@ class Printer {
         break;
       }
     }
-  }
-};
-
-}  // namespace
+}
 
 std::string FormatFormFloat(double value) {
   if (!std::isfinite(value)) value = 0.0;
@@ -192,8 +197,7 @@ std::string FormatFormFloat(double value) {
 }
 
 std::string PrintTextForm(const TFormObject& root) {
-  Printer p;
-  p.out.reserve(4096);
+  TTextFormPrinter p;
   p.Object(root, 0);
-  return std::move(p.out);
+  return std::move(p.Text());
 }
