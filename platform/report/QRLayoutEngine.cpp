@@ -369,6 +369,12 @@ void Pass::StartPage() {
   }
   columnTop_ = y_;
   if (TQRCustomBand* ch = report_.BandOfType(rbColumnHeader)) PrintBand(ch);
+  // Open groups that ask for it show their header again on the new page.
+  if (pageNumber_ > 1) {
+    for (size_t i = 0; i < groups_.size(); ++i) {
+      if (groups_[i]->ReprintOnNewPage() && groupValues_[i]) PrintBand(groups_[i]);
+    }
+  }
 }
 
 void Pass::FinishPage(bool last) {
@@ -430,6 +436,8 @@ bool Pass::PrintBand(TQRCustomBand* band) {
       }
     }
   }
+  // A band aligned to the bottom goes to the foot of the page (above the page footer).
+  if (band->AlignToBottom() && !inPageBand_ && y_ + height < g_.Bottom) y_ = g_.Bottom - height;
   const double x = g_.Left + (columnBand ? column_ * (g_.ColumnWidth + g_.ColumnSpace) : 0.0);
   PlaceBand(band, x, y_, height, items);
   y_ += height;
@@ -717,8 +725,12 @@ void Pass::UpdateGroups(bool first) {
       if (!first) CloseGroups(i);
       for (size_t j = i; j < groups_.size(); ++j) {
         const UnicodeString& t = groups_[j]->Expression();
-        groupValues_[j] = Trim(t).empty() ? QRValue::Null() : Compiled(t).Evaluate(context_);
+        QRValue value = Trim(t).empty() ? QRValue::Null() : Compiled(t).Evaluate(context_);
+        // The value is kept once the header is out, so a page break while it
+        // prints does not print it twice.
+        groupValues_[j] = std::nullopt;
         PrintBand(groups_[j]);
+        groupValues_[j] = std::move(value);
       }
       return;
     }
@@ -728,6 +740,7 @@ void Pass::UpdateGroups(bool first) {
 void Pass::CloseGroups(size_t from) {
   for (size_t j = groups_.size(); j-- > from;) {
     if (TQRCustomBand* footer = groups_[j]->FooterBand()) PrintBand(footer);
+    groupValues_[j] = std::nullopt;
   }
 }
 

@@ -218,6 +218,27 @@ TEST(QRLayoutEngine, GroupsPrintHeadersAndFootersWhereTheValueChanges) {
   EXPECT_EQ(TextsOf(pages.at(0)), (Texts{u"[A", u"a1", u"a2", u"2", u"[B", u"b1", u"3"}));
 }
 
+TEST(QRLayoutEngine, GroupHeaderReprintsOnANewPageAndSummaryAlignsToBottom) {
+  ReportFixture f(100);
+  for (const char16_t* n : {u"a1", u"a2", u"a3", u"b1"}) f.AddRecord(n, 0, 0, std::u16string(1, n[0]));
+  auto* group = new TQRGroup(&f.Form());
+  group->SetBandType(rbGroupHeader);
+  static_cast<TControl*>(group)->SetParent(&f.Report());
+  group->Size().SetHeight(10);
+  group->SetExpression(u"GRUPO");
+  group->SetReprintOnNewPage(true);
+  f.AddExpr(*group, u"'[' + GRUPO");
+  f.AddDBText(f.Detail(), u"NOMBRE");
+  auto& summary = f.AddBand(rbSummary, 10);
+  summary.SetAlignToBottom(true);
+  f.AddLabel(summary, u"end");
+  const auto& pages = f.Generate();
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(TextsOf(pages[0]), (Texts{u"[a", u"a1", u"a2"}));
+  EXPECT_EQ(TextsOf(pages[1]), (Texts{u"[a", u"a3", u"[b", u"b1", u"end"}));
+  EXPECT_DOUBLE_EQ(FindText(pages[1], u"end")->Box.Top.Value, 287);
+}
+
 TEST(QRLayoutEngine, PrintIfEmpty) {
   for (bool printIfEmpty : {true, false}) {
     ReportFixture f(10);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPrinter>
 #include <QString>
 #include <QTimer>
 #include <filesystem>
@@ -83,6 +84,23 @@ TEST(TQRPrinter, PdfPrinterIsAlwaysThereAndWritesIntoItsFolder) {
   f.Report().PrinterSettings().SetCopies(1);
   f.Report().Print();
   EXPECT_EQ(PdfsIn(dir / "pdf").size(), 2u);
+}
+
+TEST(TQRPrinter, QtPrinterGetsEveryCopyOfThePagesChosen) {
+  EnsureReportTestApp();
+  if (!HaveProgram("pdfinfo")) GTEST_SKIP() << "needs poppler-utils";
+  TempDir dir;
+  std::vector<QRPage> pages(3);
+  pages[1].Width = Mm(148);  // pages keep their own size
+  pages[1].Height = Mm(210);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString((dir / "out.pdf").string()));
+  QRPageOutput::Print(printer, pages, QRPageRange{2, 3, 2, false});
+  EXPECT_EQ(PdfPageCount(dir / "out.pdf"), 4);
+  std::string info;
+  RunProgram("pdfinfo", {"-f", "1", "-l", "1", QString::fromStdString((dir / "out.pdf").string())}, &info);
+  EXPECT_NE(info.find("(A5)"), std::string::npos) << info;
 }
 
 TEST(TQRPrinter, PageOutsideTheDocumentIsAnError) {
