@@ -50,7 +50,9 @@ TEST(ScriptedServices, RecordsEachBoxAndAnswersFromTheQueueThenWithTheDefault) {
 TEST(ScriptedServices, CallbackAnswersBeforeTheQueue) {
   TScriptedServices services;
   services.AnswerMessageBox(IDCANCEL);
-  services.OnMessageBox = [](const TMessageBoxRequest& box) { return box.Text == u"ask" ? IDOK : mrNone; };
+  services.OnMessageBox = [](const TMessageBoxRequest& box) {
+    return box.Text == u"ask" ? int(IDOK) : int(mrNone);
+  };
   EXPECT_EQ(MessageBox(u"ask", u"c", MB_OKCANCEL), IDOK);
   EXPECT_EQ(MessageBox(u"other", u"c", MB_OKCANCEL), IDCANCEL);
 }
