@@ -43,7 +43,8 @@ const fs::path kGlabelsDir = fs::path(PROJECT_SOURCE_DIR).parent_path() / "share
 
 fs::path WorkDir() {
   static const fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("labels_pdf_bench_" + std::to_string(QCoreApplication::applicationPid()));
+    fs::path d = fs::temp_directory_path() /
+                 ("labels_pdf_bench_" + std::to_string(QCoreApplication::applicationPid()));
     fs::create_directories(d);
     return d;
   }();
@@ -222,9 +223,15 @@ void BM_EngineLabelsPdf(benchmark::State& state) {
     benchmark::DoNotOptimize(printer.PageCount());
   }
   state.SetItemsProcessed(state.iterations() * n);
-  state.counters["labels_per_s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["labels_per_s"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_EngineLabelsPdf)->Arg(2400)->Arg(24000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_EngineLabelsPdf)
+    ->Arg(2400)
+    ->Arg(24000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 void BM_GlabelsBatch(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -249,7 +256,8 @@ void BM_GlabelsBatch(benchmark::State& state) {
     }
   }
   state.SetItemsProcessed(state.iterations() * n);
-  state.counters["labels_per_s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["labels_per_s"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_GlabelsBatch)->Arg(2400)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -258,7 +266,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> seconds;  // real time per iteration
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& r : runs) {
-      if (r.iterations > 0 && !r.error_occurred) seconds[r.benchmark_name()] = r.real_accumulated_time / r.iterations;
+      if (r.iterations > 0 && !r.error_occurred)
+        seconds[r.benchmark_name()] = r.real_accumulated_time / r.iterations;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -274,22 +283,26 @@ void CheckEnginePdf() {
   info.waitForFinished(-1);
   const QString out = QString::fromUtf8(info.readAllStandardOutput());
   const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(out);
-  std::printf("check: engine PDF pages: %s (want 100)\n", pages.hasMatch() ? pages.captured(1).toUtf8().constData() : "?");
+  std::printf("check: engine PDF pages: %s (want 100)\n",
+              pages.hasMatch() ? pages.captured(1).toUtf8().constData() : "?");
   QProcess render;
   render.start("pdftoppm", {"-r", "300", "-gray", "-png", "-singlefile", "-f", "1", "-l", "1",
-                            QString::fromStdString(pdf.string()), QString::fromStdString((WorkDir() / "page1").string())});
+                            QString::fromStdString(pdf.string()),
+                            QString::fromStdString((WorkDir() / "page1").string())});
   render.waitForFinished(-1);
   QProcess scan;
   scan.start("zbarimg", {"-q", QString::fromStdString((WorkDir() / "page1.png").string())});
   scan.waitForFinished(-1);
   const auto codes = QString::fromUtf8(scan.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-  std::printf("check: EAN-13 codes read back from page 1: %lld (want 24)\n", static_cast<long long>(codes.size()));
+  std::printf("check: EAN-13 codes read back from page 1: %lld (want 24)\n",
+              static_cast<long long>(codes.size()));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QGuiApplication app(argc, argv);
   QRLayoutEngine::Install();
   benchmark::Initialize(&argc, argv);

@@ -21,13 +21,33 @@ UnicodeString Upper(const UnicodeString& s) {
   return out;
 }
 
-UnicodeString Num(double v) { return Utf8ToUnicode(std::to_string(static_cast<long long>(v))); }
+UnicodeString Num(double v) {
+  return Utf8ToUnicode(std::to_string(static_cast<long long>(v)));
+}
 
 [[noreturn]] void Fail(const UnicodeString& expr, const UnicodeString& what) {
   throw EConvertError(u"Error in expression '" + expr + u"': " + what);
 }
 
-enum class Tok { End, Number, String, Name, LParen, RParen, Comma, Plus, Minus, Star, Slash, Eq, Ne, Lt, Gt, Le, Ge };
+enum class Tok {
+  End,
+  Number,
+  String,
+  Name,
+  LParen,
+  RParen,
+  Comma,
+  Plus,
+  Minus,
+  Star,
+  Slash,
+  Eq,
+  Ne,
+  Lt,
+  Gt,
+  Le,
+  Ge
+};
 
 struct Token {
   Tok Kind = Tok::End;
@@ -37,8 +57,12 @@ struct Token {
   size_t Pos = 0;
 };
 
-bool IsNameStart(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c >= 0xC0; }
-bool IsNameChar(char16_t c) { return IsNameStart(c) || (c >= u'0' && c <= u'9') || c == u'.'; }
+bool IsNameStart(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c >= 0xC0;
+}
+bool IsNameChar(char16_t c) {
+  return IsNameStart(c) || (c >= u'0' && c <= u'9') || c == u'.';
+}
 
 std::vector<Token> Lex(const UnicodeString& s) {
   std::vector<Token> out;
@@ -98,14 +122,30 @@ std::vector<Token> Lex(const UnicodeString& s) {
     } else {
       ++i;
       switch (c) {
-        case u'(': t.Kind = Tok::LParen; break;
-        case u')': t.Kind = Tok::RParen; break;
-        case u',': t.Kind = Tok::Comma; break;
-        case u'+': t.Kind = Tok::Plus; break;
-        case u'-': t.Kind = Tok::Minus; break;
-        case u'*': t.Kind = Tok::Star; break;
-        case u'/': t.Kind = Tok::Slash; break;
-        case u'=': t.Kind = Tok::Eq; break;
+        case u'(':
+          t.Kind = Tok::LParen;
+          break;
+        case u')':
+          t.Kind = Tok::RParen;
+          break;
+        case u',':
+          t.Kind = Tok::Comma;
+          break;
+        case u'+':
+          t.Kind = Tok::Plus;
+          break;
+        case u'-':
+          t.Kind = Tok::Minus;
+          break;
+        case u'*':
+          t.Kind = Tok::Star;
+          break;
+        case u'/':
+          t.Kind = Tok::Slash;
+          break;
+        case u'=':
+          t.Kind = Tok::Eq;
+          break;
         case u'<':
           if (i < s.size() && s[i] == u'>') {
             t.Kind = Tok::Ne;
@@ -125,7 +165,8 @@ std::vector<Token> Lex(const UnicodeString& s) {
             t.Kind = Tok::Gt;
           }
           break;
-        default: Fail(s, u"unexpected character at position " + Num(static_cast<double>(i)));
+        default:
+          Fail(s, u"unexpected character at position " + Num(static_cast<double>(i)));
       }
     }
     out.push_back(t);
@@ -136,11 +177,16 @@ std::vector<Token> Lex(const UnicodeString& s) {
 
 UnicodeString QRValue::ToText() const {
   switch (Type) {
-    case Kind::Null: return {};
-    case Kind::Number: return FloatToStr(Number);
-    case Kind::String: return Text;
-    case Kind::Boolean: return Bool ? u"True" : u"False";
-    case Kind::Date: return DateTimeToStr(Number);
+    case Kind::Null:
+      return {};
+    case Kind::Number:
+      return FloatToStr(Number);
+    case Kind::String:
+      return Text;
+    case Kind::Boolean:
+      return Bool ? u"True" : u"False";
+    case Kind::Date:
+      return DateTimeToStr(Number);
   }
   return {};
 }
@@ -148,10 +194,10 @@ UnicodeString QRValue::ToText() const {
 struct QRExpression::Node {
   enum class Op { Literal, Name, Unary, Binary, Call, Aggregate };
   Op Kind = Op::Literal;
-  QRValue Value;             // literals
-  UnicodeString Name;        // names and calls (upper case for calls)
-  Tok Operator = Tok::End;   // unary and binary operators; Tok::Name for AND/OR/NOT
-  UnicodeString Keyword;     // "AND", "OR", "NOT"
+  QRValue Value;            // literals
+  UnicodeString Name;       // names and calls (upper case for calls)
+  Tok Operator = Tok::End;  // unary and binary operators; Tok::Name for AND/OR/NOT
+  UnicodeString Keyword;    // "AND", "OR", "NOT"
   std::vector<std::unique_ptr<Node>> Args;
   // Aggregates
   double Sum = 0, Min = 0, Max = 0;
@@ -169,7 +215,8 @@ class Parser {
 
   NodePtr ParseAll() {
     NodePtr n = Or();
-    if (Peek().Kind != Tok::End) Fail(text_, u"unexpected text at position " + Num(static_cast<double>(Peek().Pos)));
+    if (Peek().Kind != Tok::End)
+      Fail(text_, u"unexpected text at position " + Num(static_cast<double>(Peek().Pos)));
     return n;
   }
 
@@ -178,7 +225,8 @@ class Parser {
   Token Take() { return toks_[pos_ < toks_.size() - 1 ? pos_++ : pos_]; }
   bool IsKeyword(const char16_t* kw) const { return Peek().Kind == Tok::Name && Upper(Peek().Text) == kw; }
   void Expect(Tok kind, const char16_t* what) {
-    if (Peek().Kind != kind) Fail(text_, UnicodeString(what) + u" expected at position " + Num(static_cast<double>(Peek().Pos)));
+    if (Peek().Kind != kind)
+      Fail(text_, UnicodeString(what) + u" expected at position " + Num(static_cast<double>(Peek().Pos)));
     Take();
   }
 
@@ -258,8 +306,12 @@ class Parser {
     const Token t = Take();
     auto n = std::make_unique<Node>();
     switch (t.Kind) {
-      case Tok::Number: n->Value = QRValue::Num(t.Value, t.IsInteger); return n;
-      case Tok::String: n->Value = QRValue::Str(t.Text); return n;
+      case Tok::Number:
+        n->Value = QRValue::Num(t.Value, t.IsInteger);
+        return n;
+      case Tok::String:
+        n->Value = QRValue::Str(t.Text);
+        return n;
       case Tok::LParen: {
         NodePtr inner = Or();
         Expect(Tok::RParen, u"')'");
@@ -271,7 +323,8 @@ class Parser {
           n->Value = QRValue::Boolean(up == u"TRUE");
           return n;
         }
-        const bool aggregate = up == u"SUM" || up == u"COUNT" || up == u"MIN" || up == u"MAX" || up == u"AVERAGE";
+        const bool aggregate =
+            up == u"SUM" || up == u"COUNT" || up == u"MIN" || up == u"MAX" || up == u"AVERAGE";
         if (Peek().Kind == Tok::LParen) {
           Take();
           n->Kind = aggregate ? Node::Op::Aggregate : Node::Op::Call;
@@ -295,7 +348,8 @@ class Parser {
         n->Name = t.Text;
         return n;
       }
-      default: Fail(text_, u"a value expected at position " + Num(static_cast<double>(t.Pos)));
+      default:
+        Fail(text_, u"a value expected at position " + Num(static_cast<double>(t.Pos)));
     }
   }
 
@@ -311,12 +365,18 @@ class Evaluator {
 
   QRValue Eval(Node& n) {
     switch (n.Kind) {
-      case Node::Op::Literal: return n.Value;
-      case Node::Op::Name: return Name(n);
-      case Node::Op::Unary: return UnaryOp(n);
-      case Node::Op::Binary: return BinaryOp(n);
-      case Node::Op::Call: return Call(n);
-      case Node::Op::Aggregate: return AggregateValue(n);
+      case Node::Op::Literal:
+        return n.Value;
+      case Node::Op::Name:
+        return Name(n);
+      case Node::Op::Unary:
+        return UnaryOp(n);
+      case Node::Op::Binary:
+        return BinaryOp(n);
+      case Node::Op::Call:
+        return Call(n);
+      case Node::Op::Aggregate:
+        return AggregateValue(n);
     }
     return {};
   }
@@ -376,7 +436,8 @@ class Evaluator {
     const bool na = a.Type == QRValue::Kind::Number || a.Type == QRValue::Kind::Date;
     const bool nb = b.Type == QRValue::Kind::Number || b.Type == QRValue::Kind::Date;
     if (na && nb) return a.Number < b.Number ? -1 : (a.Number > b.Number ? 1 : 0);
-    if (a.Type == QRValue::Kind::Boolean && b.Type == QRValue::Kind::Boolean) return int(a.Bool) - int(b.Bool);
+    if (a.Type == QRValue::Kind::Boolean && b.Type == QRValue::Kind::Boolean)
+      return int(a.Bool) - int(b.Bool);
     const UnicodeString ta = a.ToText(), tb = b.ToText();
     return ta < tb ? -1 : (ta > tb ? 1 : 0);
   }
@@ -392,22 +453,32 @@ class Evaluator {
     QRValue b = Eval(*n.Args[1]);
     switch (n.Operator) {
       case Tok::Plus:
-        if (a.Type == QRValue::Kind::String || b.Type == QRValue::Kind::String) return QRValue::Str(Text(a) + Text(b));
+        if (a.Type == QRValue::Kind::String || b.Type == QRValue::Kind::String)
+          return QRValue::Str(Text(a) + Text(b));
         return QRValue::Num(Number(a, u"'+'") + Number(b, u"'+'"), a.IsInteger && b.IsInteger);
-      case Tok::Minus: return QRValue::Num(Number(a, u"'-'") - Number(b, u"'-'"), a.IsInteger && b.IsInteger);
-      case Tok::Star: return QRValue::Num(Number(a, u"'*'") * Number(b, u"'*'"), a.IsInteger && b.IsInteger);
+      case Tok::Minus:
+        return QRValue::Num(Number(a, u"'-'") - Number(b, u"'-'"), a.IsInteger && b.IsInteger);
+      case Tok::Star:
+        return QRValue::Num(Number(a, u"'*'") * Number(b, u"'*'"), a.IsInteger && b.IsInteger);
       case Tok::Slash: {
         const double d = Number(b, u"'/'");
         if (d == 0) Fail(text_, u"division by zero");
         return QRValue::Num(Number(a, u"'/'") / d);
       }
-      case Tok::Eq: return QRValue::Boolean(Compare(a, b) == 0);
-      case Tok::Ne: return QRValue::Boolean(Compare(a, b) != 0);
-      case Tok::Lt: return QRValue::Boolean(Compare(a, b) < 0);
-      case Tok::Gt: return QRValue::Boolean(Compare(a, b) > 0);
-      case Tok::Le: return QRValue::Boolean(Compare(a, b) <= 0);
-      case Tok::Ge: return QRValue::Boolean(Compare(a, b) >= 0);
-      default: break;
+      case Tok::Eq:
+        return QRValue::Boolean(Compare(a, b) == 0);
+      case Tok::Ne:
+        return QRValue::Boolean(Compare(a, b) != 0);
+      case Tok::Lt:
+        return QRValue::Boolean(Compare(a, b) < 0);
+      case Tok::Gt:
+        return QRValue::Boolean(Compare(a, b) > 0);
+      case Tok::Le:
+        return QRValue::Boolean(Compare(a, b) <= 0);
+      case Tok::Ge:
+        return QRValue::Boolean(Compare(a, b) >= 0);
+      default:
+        break;
     }
     Fail(text_, u"unknown operator");
   }
@@ -443,7 +514,8 @@ class Evaluator {
       const UnicodeString s = Text(a[0]);
       const double start = std::floor(Number(a[1], f)), count = std::floor(Number(a[2], f));
       if (start < 1 || count <= 0 || start > static_cast<double>(s.size())) return QRValue::Str(u"");
-      return QRValue::Str(s.substr(static_cast<size_t>(start) - 1, static_cast<size_t>(std::min(count, 1e9))));
+      return QRValue::Str(
+          s.substr(static_cast<size_t>(start) - 1, static_cast<size_t>(std::min(count, 1e9))));
     }
     if (f == u"INT") return Arity(n, 1, 1), QRValue::Num(std::trunc(Number(a[0], f)), true);
     if (f == u"FRAC") {
@@ -465,7 +537,8 @@ class Evaluator {
       return QRValue::Num(std::round(Number(a[0], f) * scale) / scale, digits == 0);
     }
     if (f == u"FORMATNUMERIC") return Arity(n, 2, 2), QRValue::Str(FormatFloat(Text(a[0]), Number(a[1], f)));
-    if (f == u"FORMATDATETIME") return Arity(n, 2, 2), QRValue::Str(FormatDateTime(Text(a[0]), Number(a[1], f)));
+    if (f == u"FORMATDATETIME")
+      return Arity(n, 2, 2), QRValue::Str(FormatDateTime(Text(a[0]), Number(a[1], f)));
     if (f == u"ISNULL") return Arity(n, 1, 1), QRValue::Boolean(a[0].Type == QRValue::Kind::Null);
     if (f == u"DATE") return Arity(n, 0, 0), QRValue::DateTime(::Date());
     if (f == u"TIME") return Arity(n, 0, 0), QRValue::DateTime(::Time());
@@ -516,11 +589,15 @@ QRValue QRExpression::Evaluate(QRExprContext& context) {
   return e.Eval(*root_);
 }
 
-bool QRExpression::HasAggregates() const { return AnyAggregate(*root_); }
+bool QRExpression::HasAggregates() const {
+  return AnyAggregate(*root_);
+}
 
 void QRExpression::Accumulate(QRExprContext& context) {
   Evaluator e(text_, context);
   e.Accumulate(*root_);
 }
 
-void QRExpression::ResetAggregates() { ResetNode(*root_); }
+void QRExpression::ResetAggregates() {
+  ResetNode(*root_);
+}

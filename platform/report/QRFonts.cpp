@@ -6,7 +6,9 @@
 
 #include "platform/rtl/Exception.h"
 
-static void InitFontResources() { Q_INIT_RESOURCE(QRFonts); }
+static void InitFontResources() {
+  Q_INIT_RESOURCE(QRFonts);
+}
 
 const std::vector<UnicodeString>& QRFonts::RegisterShippedFonts() {
   static std::vector<UnicodeString> families;
@@ -18,7 +20,8 @@ const std::vector<UnicodeString>& QRFonts::RegisterShippedFonts() {
   InitFontResources();
   for (const char* file : {":/report/fonts/EAN13HalfHeight.ttf", ":/report/fonts/EAN13.ttf"}) {
     const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
-    if (id < 0) throw Exception(u"Cannot register the report font " + QString::fromLatin1(file).toStdU16String());
+    if (id < 0)
+      throw Exception(u"Cannot register the report font " + QString::fromLatin1(file).toStdU16String());
     for (const QString& family : QFontDatabase::applicationFontFamilies(id)) {
       families.push_back(family.toStdU16String());
     }

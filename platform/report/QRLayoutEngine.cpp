@@ -48,7 +48,9 @@ QRColor ToColor(TColor c) {
   return 0xFF000000u | ((bgr & 0xFFu) << 16) | (bgr & 0xFF00u) | ((bgr >> 16) & 0xFFu);
 }
 
-bool IsWhite(TColor c) { return (ColorToRGB(c) & 0xFFFFFFu) == 0xFFFFFFu; }
+bool IsWhite(TColor c) {
+  return (ColorToRGB(c) & 0xFFFFFFu) == 0xFFFFFFu;
+}
 
 QRFontSpec ToSpec(const TFont& f) {
   QRFontSpec s;
@@ -99,8 +101,9 @@ UnicodeString PlainFromRtf(const UnicodeString& rtf) {
       ++depth;
       if (skipDepth < 0 && i + 1 < rtf.size() && rtf[i + 1] == u'\\') {
         const UnicodeString head = rtf.substr(i + 1, 12);
-        if (head.rfind(u"\\fonttbl", 0) == 0 || head.rfind(u"\\colortbl", 0) == 0 || head.rfind(u"\\*", 0) == 0 ||
-            head.rfind(u"\\stylesheet", 0) == 0 || head.rfind(u"\\info", 0) == 0) {
+        if (head.rfind(u"\\fonttbl", 0) == 0 || head.rfind(u"\\colortbl", 0) == 0 ||
+            head.rfind(u"\\*", 0) == 0 || head.rfind(u"\\stylesheet", 0) == 0 ||
+            head.rfind(u"\\info", 0) == 0) {
           skipDepth = depth;
         }
       }
@@ -116,13 +119,15 @@ UnicodeString PlainFromRtf(const UnicodeString& rtf) {
       }
       if (j < rtf.size() && rtf[j] == u'\'') {  // \'hh: a byte of the code page
         if (skipDepth < 0 && j + 2 < rtf.size()) {
-          out += static_cast<char16_t>(std::stoi(std::string{char(rtf[j + 1]), char(rtf[j + 2])}, nullptr, 16));
+          out +=
+              static_cast<char16_t>(std::stoi(std::string{char(rtf[j + 1]), char(rtf[j + 2])}, nullptr, 16));
         }
         i = j + 2;
         continue;
       }
       UnicodeString word;
-      while (j < rtf.size() && ((rtf[j] >= u'a' && rtf[j] <= u'z') || (rtf[j] >= u'A' && rtf[j] <= u'Z'))) word += rtf[j++];
+      while (j < rtf.size() && ((rtf[j] >= u'a' && rtf[j] <= u'z') || (rtf[j] >= u'A' && rtf[j] <= u'Z')))
+        word += rtf[j++];
       while (j < rtf.size() && (rtf[j] == u'-' || (rtf[j] >= u'0' && rtf[j] <= u'9'))) ++j;
       if (j < rtf.size() && rtf[j] == u' ') ++j;
       if (skipDepth < 0 && (word == u"par" || word == u"line")) out += u'\n';
@@ -146,14 +151,19 @@ QRValue ValueOf(TField* f) {
   switch (f->DataType()) {
     case TFieldType::ftSmallint:
     case TFieldType::ftInteger:
-    case TFieldType::ftLargeint: return QRValue::Num(static_cast<double>(f->AsLargeInt()), true);
+    case TFieldType::ftLargeint:
+      return QRValue::Num(static_cast<double>(f->AsLargeInt()), true);
     case TFieldType::ftFloat:
-    case TFieldType::ftBCD: return QRValue::Num(f->AsFloat());
+    case TFieldType::ftBCD:
+      return QRValue::Num(f->AsFloat());
     case TFieldType::ftDate:
     case TFieldType::ftTime:
-    case TFieldType::ftDateTime: return QRValue::DateTime(f->AsDateTime());
-    case TFieldType::ftBoolean: return QRValue::Boolean(f->AsBoolean());
-    default: return QRValue::Str(f->AsString());
+    case TFieldType::ftDateTime:
+      return QRValue::DateTime(f->AsDateTime());
+    case TFieldType::ftBoolean:
+      return QRValue::Boolean(f->AsBoolean());
+    default:
+      return QRValue::Str(f->AsString());
   }
 }
 
@@ -207,12 +217,14 @@ class Pass {
       case rbPageHeader:
       case rbPageFooter:
       case rbSummary:
-      case rbOverlay: return false;
+      case rbOverlay:
+        return false;
       case rbChild: {
         const auto* child = dynamic_cast<const TQRChildBand*>(band);
         return child != nullptr && child->ParentBand() != nullptr ? ColumnBand(child->ParentBand()) : true;
       }
-      default: return true;
+      default:
+        return true;
     }
   }
 
@@ -288,7 +300,8 @@ std::optional<QRValue> Context::ReportFunction(const UnicodeString& upperName) {
   if (upperName == u"PAGENUMBER") return QRValue::Num(pass_.PageNumber(), true);
   if (upperName == u"COLUMNNUMBER") return QRValue::Num(pass_.ColumnNumber(), true);
   if (upperName == u"REPORTTITLE") return QRValue::Str(pass_.Report().ReportTitle());
-  if (upperName == u"DETAILNUMBER" || upperName == u"RECORDNUMBER") return QRValue::Num(pass_.DetailNumber(), true);
+  if (upperName == u"DETAILNUMBER" || upperName == u"RECORDNUMBER")
+    return QRValue::Num(pass_.DetailNumber(), true);
   const TQRFunctionList& functions = pass_.Report().Functions();
   for (int i = 0; i < functions.Count(); ++i) {
     if (!SameText(functions.Names()[static_cast<size_t>(i)], upperName)) continue;
@@ -313,7 +326,8 @@ void Pass::Run() {
   g_.ColumnSpace = p.ColumnSpaceMm();
   g_.ColumnWidth = std::max(0.0, (g_.Width - (g_.Columns - 1) * g_.ColumnSpace) / g_.Columns);
   g_.Bottom = p.LengthMm() - p.BottomMarginMm();
-  if (TQRCustomBand* footer = report_.BandOfType(rbPageFooter)) g_.Bottom -= footer->Size().NativeHeight() / 10.0;
+  if (TQRCustomBand* footer = report_.BandOfType(rbPageFooter))
+    g_.Bottom -= footer->Size().NativeHeight() / 10.0;
 
   for (TQRCustomBand* band : report_.BandList()) {
     if (auto* group = dynamic_cast<TQRGroup*>(band); group != nullptr && band->BandType() == rbGroupHeader) {
@@ -489,15 +503,29 @@ UnicodeString Pass::TextOf(TQRCustomLabel& label) {
   if (auto* sys = dynamic_cast<TQRSysData*>(&label)) {
     UnicodeString value;
     switch (sys->Data()) {
-      case qrsTime: value = TimeToStr(Time()); break;
-      case qrsDate: value = DateToStr(Date()); break;
-      case qrsDateTime: value = DateTimeToStr(Now()); break;
-      case qrsPageNumber: value = FloatToStr(pageNumber_); break;
-      case qrsReportTitle: value = report_.ReportTitle(); break;
-      case qrsDetailCount:
-        value = FloatToStr(report_.DataSet() != nullptr && report_.DataSet()->Active() ? report_.DataSet()->RecordCount() : 0);
+      case qrsTime:
+        value = TimeToStr(Time());
         break;
-      case qrsDetailNo: value = FloatToStr(detailNumber_); break;
+      case qrsDate:
+        value = DateToStr(Date());
+        break;
+      case qrsDateTime:
+        value = DateTimeToStr(Now());
+        break;
+      case qrsPageNumber:
+        value = FloatToStr(pageNumber_);
+        break;
+      case qrsReportTitle:
+        value = report_.ReportTitle();
+        break;
+      case qrsDetailCount:
+        value = FloatToStr(report_.DataSet() != nullptr && report_.DataSet()->Active()
+                               ? report_.DataSet()->RecordCount()
+                               : 0);
+        break;
+      case qrsDetailNo:
+        value = FloatToStr(detailNumber_);
+        break;
     }
     return sys->Text() + value;
   }
@@ -549,7 +577,8 @@ UnicodeString Pass::TextOf(TQRCustomLabel& label) {
   return label.Caption();
 }
 
-void Pass::LayoutText(TQRCustomLabel& label, UnicodeString text, std::vector<QRPageItem>& items, double& bottom) {
+void Pass::LayoutText(TQRCustomLabel& label, UnicodeString text, std::vector<QRPageItem>& items,
+                      double& bottom) {
   label.OnPrint(&label, text);
   const TQRSize& size = label.Size();
   double left = size.NativeLeft() / 10.0, top = size.NativeTop() / 10.0;
@@ -562,16 +591,23 @@ void Pass::LayoutText(TQRCustomLabel& label, UnicodeString text, std::vector<QRP
   }
   t.Font = ToSpec(*font);
   switch (label.Alignment()) {
-    case TAlignment::taLeftJustify: t.HAlign = QRHAlign::Left; break;
-    case TAlignment::taRightJustify: t.HAlign = QRHAlign::Right; break;
-    case TAlignment::taCenter: t.HAlign = QRHAlign::Center; break;
+    case TAlignment::taLeftJustify:
+      t.HAlign = QRHAlign::Left;
+      break;
+    case TAlignment::taRightJustify:
+      t.HAlign = QRHAlign::Right;
+      break;
+    case TAlignment::taCenter:
+      t.HAlign = QRHAlign::Center;
+      break;
   }
   QFontMetricsF& fm = metrics_.For(t.Font);
   const double k = QRPageRenderer::kUnitsPerMm;
   const QString qtext = QString::fromStdU16String(t.Text);
   const bool multiLine = qtext.contains(u'\n');
   if (label.AlignToBand()) {
-    const double bandWidth = label.ParentBand() != nullptr ? label.ParentBand()->Size().NativeWidth() / 10.0 : width;
+    const double bandWidth =
+        label.ParentBand() != nullptr ? label.ParentBand()->Size().NativeWidth() / 10.0 : width;
     if (t.HAlign == QRHAlign::Right) left = bandWidth - width;
     if (t.HAlign == QRHAlign::Center) left = (bandWidth - width) / 2;
     if (t.HAlign == QRHAlign::Left) left = 0;
@@ -642,11 +678,24 @@ double Pass::LayoutControls(TQRCustomBand* band, std::vector<QRPageItem>& items)
       };
       const Mm midX = box.Left + box.Width / 2, midY = box.Top + box.Height / 2;
       switch (shape->Shape()) {
-        case qrsRectangle: item.Kind = QRShapeKind::Rectangle; items.push_back(item); break;
-        case qrsRoundRect: item.Kind = QRShapeKind::RoundRect; items.push_back(item); break;
-        case qrsCircle: item.Kind = QRShapeKind::Ellipse; items.push_back(item); break;
-        case qrsVertLine: line(midX, box.Top, midX, box.Bottom()); break;
-        case qrsHorLine: line(box.Left, midY, box.Right(), midY); break;
+        case qrsRectangle:
+          item.Kind = QRShapeKind::Rectangle;
+          items.push_back(item);
+          break;
+        case qrsRoundRect:
+          item.Kind = QRShapeKind::RoundRect;
+          items.push_back(item);
+          break;
+        case qrsCircle:
+          item.Kind = QRShapeKind::Ellipse;
+          items.push_back(item);
+          break;
+        case qrsVertLine:
+          line(midX, box.Top, midX, box.Bottom());
+          break;
+        case qrsHorLine:
+          line(box.Left, midY, box.Right(), midY);
+          break;
         case qrsTopAndBottom:
           line(box.Left, box.Top, box.Right(), box.Top);
           line(box.Left, box.Bottom(), box.Right(), box.Bottom());

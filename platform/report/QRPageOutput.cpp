@@ -81,19 +81,21 @@ void QRPageOutput::WritePdf(const std::vector<QRPage>& pages, const std::filesys
       } catch (const Exception&) {
         std::error_code ec;
         std::filesystem::remove(temp, ec);
-        throw EFCreateError(u"Cannot create file \"" + QString::fromStdString(path.string()).toStdU16String() +
-                            u"\"");
+        throw EFCreateError(u"Cannot create file \"" +
+                            QString::fromStdString(path.string()).toStdU16String() + u"\"");
       }
     }
   }
   std::error_code ec;
   if (!std::filesystem::exists(temp, ec)) {
-    throw EFCreateError(u"Cannot create file \"" + QString::fromStdString(path.string()).toStdU16String() + u"\"");
+    throw EFCreateError(u"Cannot create file \"" + QString::fromStdString(path.string()).toStdU16String() +
+                        u"\"");
   }
   std::filesystem::rename(temp, path, ec);
   if (ec) {
     std::filesystem::remove(temp, ec);
-    throw EFCreateError(u"Cannot create file \"" + QString::fromStdString(path.string()).toStdU16String() + u"\"");
+    throw EFCreateError(u"Cannot create file \"" + QString::fromStdString(path.string()).toStdU16String() +
+                        u"\"");
   }
 }
 
@@ -116,5 +118,6 @@ void QRPageOutput::Print(QPrinter& printer, const std::vector<QRPage>& pages, co
   // Copies and collation are laid out here, so the driver prints each page once.
   printer.setCopyCount(1);
   printer.setFullPage(true);
-  DrawPages(printer, pages, PrintOrder(static_cast<int>(pages.size()), range), printer.resolution(), "the printer");
+  DrawPages(printer, pages, PrintOrder(static_cast<int>(pages.size()), range), printer.resolution(),
+            "the printer");
 }

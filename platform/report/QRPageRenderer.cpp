@@ -14,7 +14,9 @@
 
 namespace {
 
-QColor ToQColor(QRColor c) { return QColor::fromRgba(c); }
+QColor ToQColor(QRColor c) {
+  return QColor::fromRgba(c);
+}
 
 QRectF ToUnits(const QRRectMm& r) {
   const double k = QRPageRenderer::kUnitsPerMm;
@@ -59,14 +61,20 @@ void DrawShape(QPainter& p, const QRShapeItem& s) {
   p.setBrush(s.Brush == QRBrushStyle::Solid ? QBrush(ToQColor(s.BrushColor)) : QBrush(Qt::NoBrush));
   const QRectF r = ToUnits(s.Box);
   switch (s.Kind) {
-    case QRShapeKind::Rectangle: p.drawRect(r); break;
+    case QRShapeKind::Rectangle:
+      p.drawRect(r);
+      break;
     case QRShapeKind::RoundRect: {
       const double radius = std::min(r.width(), r.height()) / 4.0;
       p.drawRoundedRect(r, radius, radius);
       break;
     }
-    case QRShapeKind::Ellipse: p.drawEllipse(r); break;
-    case QRShapeKind::Line: p.drawLine(r.topLeft(), r.bottomRight()); break;
+    case QRShapeKind::Ellipse:
+      p.drawEllipse(r);
+      break;
+    case QRShapeKind::Line:
+      p.drawLine(r.topLeft(), r.bottomRight());
+      break;
   }
 }
 
@@ -78,7 +86,8 @@ void DrawImage(QPainter& p, const QRImageItem& im) {
   const QRectF box = ToUnits(im.Box);
   QRectF target = box;
   switch (im.Fit) {
-    case QRImageFit::Stretch: break;
+    case QRImageFit::Stretch:
+      break;
     case QRImageFit::KeepAspect: {
       QSizeF s = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatio);
       target = QRectF(box.topLeft(), s);
@@ -121,14 +130,26 @@ QFont QRPageRenderer::MakeFont(const QRFontSpec& spec) {
 int QRPageRenderer::TextFlags(const QRTextItem& t) {
   int flags = 0;
   switch (t.HAlign) {
-    case QRHAlign::Left: flags |= Qt::AlignLeft; break;
-    case QRHAlign::Right: flags |= Qt::AlignRight; break;
-    case QRHAlign::Center: flags |= Qt::AlignHCenter; break;
+    case QRHAlign::Left:
+      flags |= Qt::AlignLeft;
+      break;
+    case QRHAlign::Right:
+      flags |= Qt::AlignRight;
+      break;
+    case QRHAlign::Center:
+      flags |= Qt::AlignHCenter;
+      break;
   }
   switch (t.VAlign) {
-    case QRVAlign::Top: flags |= Qt::AlignTop; break;
-    case QRVAlign::Center: flags |= Qt::AlignVCenter; break;
-    case QRVAlign::Bottom: flags |= Qt::AlignBottom; break;
+    case QRVAlign::Top:
+      flags |= Qt::AlignTop;
+      break;
+    case QRVAlign::Center:
+      flags |= Qt::AlignVCenter;
+      break;
+    case QRVAlign::Bottom:
+      flags |= Qt::AlignBottom;
+      break;
   }
   if (t.WordWrap) flags |= Qt::TextWordWrap;
   return flags;

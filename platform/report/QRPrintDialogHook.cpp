@@ -5,7 +5,9 @@ QRPrintDialogHook::Handler& QRPrintDialogHook::Current() {
   return handler;
 }
 
-void QRPrintDialogHook::Install(Handler handler) { Current() = std::move(handler); }
+void QRPrintDialogHook::Install(Handler handler) {
+  Current() = std::move(handler);
+}
 
 bool QRPrintDialogHook::Run(QRPrintDialogChoice& choice) {
   Handler& h = Current();

@@ -39,7 +39,9 @@ int QRPrinters::Resolve(int index) {
   return (index < 0 || index >= count) ? DefaultIndex() : index;
 }
 
-bool QRPrinters::IsPdfPrinter(int index) { return Resolve(index) == static_cast<int>(Names().size()) - 1; }
+bool QRPrinters::IsPdfPrinter(int index) {
+  return Resolve(index) == static_cast<int>(Names().size()) - 1;
+}
 
 std::filesystem::path QRPrinters::PdfFolder() {
   if (const char* dir = std::getenv("PELLUCOR_PDF_DIR"); dir != nullptr && *dir != '\0') {

@@ -20,7 +20,9 @@ constexpr int kVersion = 1;
 constexpr double kMaxLengthMm = 100000.0;
 constexpr size_t kMaxPages = 1000000;
 
-UnicodeString PathText(const std::filesystem::path& p) { return Utf8ToUnicode(p.string()); }
+UnicodeString PathText(const std::filesystem::path& p) {
+  return Utf8ToUnicode(p.string());
+}
 
 [[noreturn]] void Bad(const std::string& where, const std::string& what) {
   throw EConvertError(Utf8ToUnicode("Not a valid saved report: " + where + ": " + what));
@@ -28,40 +30,56 @@ UnicodeString PathText(const std::filesystem::path& p) { return Utf8ToUnicode(p.
 
 const char* HAlignName(QRHAlign a) {
   switch (a) {
-    case QRHAlign::Left: return "left";
-    case QRHAlign::Right: return "right";
-    case QRHAlign::Center: return "center";
+    case QRHAlign::Left:
+      return "left";
+    case QRHAlign::Right:
+      return "right";
+    case QRHAlign::Center:
+      return "center";
   }
   return "left";
 }
 const char* VAlignName(QRVAlign a) {
   switch (a) {
-    case QRVAlign::Top: return "top";
-    case QRVAlign::Center: return "center";
-    case QRVAlign::Bottom: return "bottom";
+    case QRVAlign::Top:
+      return "top";
+    case QRVAlign::Center:
+      return "center";
+    case QRVAlign::Bottom:
+      return "bottom";
   }
   return "top";
 }
 const char* ShapeName(QRShapeKind k) {
   switch (k) {
-    case QRShapeKind::Rectangle: return "rectangle";
-    case QRShapeKind::RoundRect: return "roundrect";
-    case QRShapeKind::Ellipse: return "ellipse";
-    case QRShapeKind::Line: return "line";
+    case QRShapeKind::Rectangle:
+      return "rectangle";
+    case QRShapeKind::RoundRect:
+      return "roundrect";
+    case QRShapeKind::Ellipse:
+      return "ellipse";
+    case QRShapeKind::Line:
+      return "line";
   }
   return "rectangle";
 }
 const char* FitName(QRImageFit f) {
   switch (f) {
-    case QRImageFit::Clip: return "clip";
-    case QRImageFit::Stretch: return "stretch";
-    case QRImageFit::KeepAspect: return "keepaspect";
-    case QRImageFit::Center: return "center";
+    case QRImageFit::Clip:
+      return "clip";
+    case QRImageFit::Stretch:
+      return "stretch";
+    case QRImageFit::KeepAspect:
+      return "keepaspect";
+    case QRImageFit::Center:
+      return "center";
   }
   return "clip";
 }
 
-json Box(const QRRectMm& r) { return json::array({r.Left.Value, r.Top.Value, r.Width.Value, r.Height.Value}); }
+json Box(const QRRectMm& r) {
+  return json::array({r.Left.Value, r.Top.Value, r.Width.Value, r.Height.Value});
+}
 
 json ItemToJson(const QRPageItem& item) {
   if (const auto* t = std::get_if<QRTextItem>(&item)) {
@@ -81,9 +99,14 @@ json ItemToJson(const QRPageItem& item) {
                 {"wordwrap", t->WordWrap}};
   }
   if (const auto* s = std::get_if<QRShapeItem>(&item)) {
-    return json{{"type", "shape"},       {"kind", ShapeName(s->Kind)}, {"box", Box(s->Box)},
-                {"pen", s->Pen},         {"pencolor", s->PenColor},    {"penwidth", s->PenWidth.Value},
-                {"brush", s->Brush == QRBrushStyle::Solid ? "solid" : "clear"}, {"brushcolor", s->BrushColor}};
+    return json{{"type", "shape"},
+                {"kind", ShapeName(s->Kind)},
+                {"box", Box(s->Box)},
+                {"pen", s->Pen},
+                {"pencolor", s->PenColor},
+                {"penwidth", s->PenWidth.Value},
+                {"brush", s->Brush == QRBrushStyle::Solid ? "solid" : "clear"},
+                {"brushcolor", s->BrushColor}};
   }
   const auto& im = std::get<QRImageItem>(item);
   const QByteArray b64 = QByteArray(im.Data.data(), static_cast<qsizetype>(im.Data.size())).toBase64();
@@ -139,7 +162,8 @@ class Reader {
                     Mm(CheckNumber(v[2], w, 0, kMaxLengthMm)), Mm(CheckNumber(v[3], w, 0, kMaxLengthMm))};
   }
   template <typename E, size_t N>
-  E Choice(const json& obj, const char* key, const std::string& where, const std::pair<const char*, E> (&names)[N]) {
+  E Choice(const json& obj, const char* key, const std::string& where,
+           const std::pair<const char*, E> (&names)[N]) {
     const std::string s = String(obj, key, where);
     for (const auto& [name, value] : names) {
       if (s == name) return value;
@@ -214,9 +238,12 @@ std::string QRSavedReport::ToText() const {
   for (const QRPage& page : Pages) {
     json items = json::array();
     for (const QRPageItem& item : page.Items) items.push_back(ItemToJson(item));
-    pages.push_back(json{{"width", page.Width.Value}, {"height", page.Height.Value}, {"items", std::move(items)}});
+    pages.push_back(
+        json{{"width", page.Width.Value}, {"height", page.Height.Value}, {"items", std::move(items)}});
   }
-  const json doc{{"format", kFormatName}, {"version", kVersion}, {"title", UnicodeToUtf8(Title)},
+  const json doc{{"format", kFormatName},
+                 {"version", kVersion},
+                 {"title", UnicodeToUtf8(Title)},
                  {"pages", std::move(pages)}};
   return doc.dump(1) + "\n";
 }
@@ -232,7 +259,8 @@ QRSavedReport QRSavedReport::FromText(const std::string& text) {
   if (!doc.is_object()) Bad("the document", "an object was expected");
   if (r.String(doc, "format", "the document") != kFormatName) Bad("format", "this is not a saved report");
   const double version = r.Number(doc, "version", "the document", 0, 1e9);
-  if (version != kVersion) Bad("version", "version " + std::to_string(static_cast<long long>(version)) + " is not known");
+  if (version != kVersion)
+    Bad("version", "version " + std::to_string(static_cast<long long>(version)) + " is not known");
   QRSavedReport out;
   out.Title = r.Text(doc, "title", "the document");
   const json& pages = r.Member(doc, "pages", "the document");
@@ -282,7 +310,8 @@ void QRSavedReport::Save(const std::filesystem::path& path) const {
 
 QRSavedReport QRSavedReport::Load(const std::filesystem::path& path) {
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw EFOpenError(u"Cannot open file \"" + PathText(path) + u"\"");
+  if (std::filesystem::is_directory(path, ec))
+    throw EFOpenError(u"Cannot open file \"" + PathText(path) + u"\"");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw EFOpenError(u"Cannot open file \"" + PathText(path) + u"\"");
   std::ostringstream s;

@@ -43,12 +43,24 @@ using DevicePixels = QRLength<PixelsTag>;
 
 constexpr double kMmPerInch = 25.4;
 
-constexpr Mm ToMm(Twips t) { return Mm(t.Value * kMmPerInch / 1440.0); }
-constexpr Mm ToMm(Points p) { return Mm(p.Value * kMmPerInch / 72.0); }
-constexpr Twips ToTwips(Mm m) { return Twips(m.Value * 1440.0 / kMmPerInch); }
-constexpr Points ToPoints(Mm m) { return Points(m.Value * 72.0 / kMmPerInch); }
-constexpr Mm ToMm(DevicePixels p, double dpi) { return Mm(p.Value * kMmPerInch / dpi); }
-constexpr DevicePixels ToPixels(Mm m, double dpi) { return DevicePixels(m.Value * dpi / kMmPerInch); }
+constexpr Mm ToMm(Twips t) {
+  return Mm(t.Value * kMmPerInch / 1440.0);
+}
+constexpr Mm ToMm(Points p) {
+  return Mm(p.Value * kMmPerInch / 72.0);
+}
+constexpr Twips ToTwips(Mm m) {
+  return Twips(m.Value * 1440.0 / kMmPerInch);
+}
+constexpr Points ToPoints(Mm m) {
+  return Points(m.Value * 72.0 / kMmPerInch);
+}
+constexpr Mm ToMm(DevicePixels p, double dpi) {
+  return Mm(p.Value * kMmPerInch / dpi);
+}
+constexpr DevicePixels ToPixels(Mm m, double dpi) {
+  return DevicePixels(m.Value * dpi / kMmPerInch);
+}
 
 // A point or a rectangle on a generated page, in millimetres from the page's top left corner.
 struct QRPointMm {

@@ -27,7 +27,9 @@ std::vector<UnicodeString> SplitLines(const UnicodeString& text) {
   return out;
 }
 
-int Cell(double mm, double step) { return std::max(0, static_cast<int>(std::floor(mm / step + 0.5))); }
+int Cell(double mm, double step) {
+  return std::max(0, static_cast<int>(std::floor(mm / step + 0.5)));
+}
 
 }  // namespace
 
@@ -53,8 +55,9 @@ std::vector<UnicodeString> TQRAsciiExportFilter::PageLines(const QRPage& page) {
   }
   // Left to right within a row, so a text that would cover its neighbour is
   // moved right instead: nothing of the page is lost.
-  std::stable_sort(pieces.begin(), pieces.end(),
-                   [](const Piece& a, const Piece& b) { return a.Row != b.Row ? a.Row < b.Row : a.Col < b.Col; });
+  std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
+    return a.Row != b.Row ? a.Row < b.Row : a.Col < b.Col;
+  });
   std::vector<UnicodeString> lines;
   for (const Piece& p : pieces) {
     if (static_cast<int>(lines.size()) <= p.Row) lines.resize(static_cast<size_t>(p.Row) + 1);

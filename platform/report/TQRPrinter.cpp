@@ -109,6 +109,7 @@ void TQRPrinter::ClosePreview(void*) {
   if (deleteOnClose_) {
     deleteOnClose_ = false;
     TQRPrinter* self = this;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [self] { delete self; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [self] { delete self; }, Qt::QueuedConnection);
   }
 }

@@ -1,7 +1,7 @@
 #include "platform/ui/TQRPreview.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,9 @@ namespace {
 constexpr int kGap = 10;
 }  // namespace
 
-double TQRPreview::ScreenPixelsPerMm() { return 96.0 / 25.4; }
+double TQRPreview::ScreenPixelsPerMm() {
+  return 96.0 / 25.4;
+}
 
 TQRPreview::TQRPreview(QWidget* parent) : QScrollArea(parent), image_(new TQRPreviewImage) {
   setWidget(image_);
@@ -46,7 +48,9 @@ void TQRPreview::PageAdded(int pageNumber) {
   if (OnPageAvailable) OnPageAvailable(this, pageNumber);
 }
 
-int TQRPreview::PageNumber() const { return image_->PageNumber(); }
+int TQRPreview::PageNumber() const {
+  return image_->PageNumber();
+}
 
 void TQRPreview::SetPageNumber(int pageNumber) {
   image_->SetPageNumber(pageNumber);
@@ -69,17 +73,24 @@ int TQRPreview::FitZoom(bool widthOnly) const {
   const QSize view = viewport()->size();
   const double px = ScreenPixelsPerMm();
   // Room for the vertical scroll bar when fitting the width only.
-  const double availW = std::max(1, view.width() - 2 * kGap - (widthOnly ? verticalScrollBar()->sizeHint().width() : 0));
+  const double availW =
+      std::max(1, view.width() - 2 * kGap - (widthOnly ? verticalScrollBar()->sizeHint().width() : 0));
   const double availH = std::max(1, view.height() - 2 * kGap);
   double z = availW / (w * px) * 100.0;
   if (!widthOnly) z = std::min(z, availH / (h * px) * 100.0);
   return std::clamp(static_cast<int>(std::floor(z)), kMinZoom, kMaxZoom);
 }
 
-void TQRPreview::ZoomToFit() { SetZoom(FitZoom(false)); }
-void TQRPreview::ZoomToWidth() { SetZoom(FitZoom(true)); }
+void TQRPreview::ZoomToFit() {
+  SetZoom(FitZoom(false));
+}
+void TQRPreview::ZoomToWidth() {
+  SetZoom(FitZoom(true));
+}
 
-TQRPreviewImage::TQRPreviewImage(QWidget* parent) : QWidget(parent) { Resize(); }
+TQRPreviewImage::TQRPreviewImage(QWidget* parent) : QWidget(parent) {
+  Resize();
+}
 
 void TQRPreviewImage::SetPageNumber(int pageNumber) {
   const int count = printer_ != nullptr ? printer_->PageCount() : 0;

@@ -32,7 +32,9 @@ std::string ReadAll(const fs::path& p) {
   return s.str();
 }
 
-fs::path SourceDir() { return fs::path(TEST_SOURCE_DIR).parent_path().parent_path(); }
+fs::path SourceDir() {
+  return fs::path(TEST_SOURCE_DIR).parent_path().parent_path();
+}
 
 class BarcodeFont : public ::testing::Test {
  protected:
@@ -84,11 +86,13 @@ TEST_F(BarcodeFont, ShippedFontsAreWhatTheGeneratorMakes) {
   const QString python = QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
   TempDir dir;
   const fs::path script = SourceDir() / "tools/barcodefont/make_ean_font.py";
-  ASSERT_EQ(RunProgram(python, {QString::fromStdString(script.string()), QString::fromStdString(dir.Path().string())}),
+  ASSERT_EQ(RunProgram(python, {QString::fromStdString(script.string()),
+                                QString::fromStdString(dir.Path().string())}),
             0)
       << "the generator needs python3 with fontTools";
   for (const char* name : {"EAN13HalfHeight.ttf", "EAN13.ttf"}) {
-    EXPECT_EQ(ReadAll(dir / name), ReadAll(SourceDir() / "fonts" / name)) << name << " differs from the generator's";
+    EXPECT_EQ(ReadAll(dir / name), ReadAll(SourceDir() / "fonts" / name))
+        << name << " differs from the generator's";
   }
 }
 
@@ -98,7 +102,8 @@ std::set<std::string> Scan(const fs::path& png) {
 }
 
 TEST_F(BarcodeFont, CodesPrintedToPdfScanBack) {
-  if (!HaveProgram("pdftoppm") || !HaveProgram("zbarimg")) GTEST_SKIP() << "needs poppler-utils and zbar-tools";
+  if (!HaveProgram("pdftoppm") || !HaveProgram("zbarimg"))
+    GTEST_SKIP() << "needs poppler-utils and zbar-tools";
   struct Case {
     std::string digits;
     const char16_t* family;
@@ -124,12 +129,14 @@ TEST_F(BarcodeFont, CodesPrintedToPdfScanBack) {
   }
   const fs::path pdf = dir / "codes.pdf";
   QRPageOutput::WritePdf({page}, pdf);
-  ASSERT_EQ(RunProgram("pdftoppm", {"-r", "300", "-gray", "-png", "-singlefile", QString::fromStdString(pdf.string()),
-                                    QString::fromStdString((dir / "codes").string())}),
+  ASSERT_EQ(RunProgram("pdftoppm",
+                       {"-r", "300", "-gray", "-png", "-singlefile", QString::fromStdString(pdf.string()),
+                        QString::fromStdString((dir / "codes").string())}),
             0);
   const std::set<std::string> found = Scan(dir / "codes.png");
   for (const Case& c : cases) {
-    const bool hit = std::any_of(c.expect.begin(), c.expect.end(), [&](const std::string& e) { return found.count(e); });
+    const bool hit =
+        std::any_of(c.expect.begin(), c.expect.end(), [&](const std::string& e) { return found.count(e); });
     EXPECT_TRUE(hit) << c.digits << " not read back; scanner found " << found.size() << " codes";
   }
   EXPECT_EQ(found.size(), cases.size());

@@ -17,8 +17,9 @@ namespace {
 // A text whose box starts at grid cell (col, row), `cols` characters wide.
 QRTextItem At(int col, int row, UnicodeString text, int cols = 20, QRHAlign align = QRHAlign::Left) {
   QRTextItem t;
-  t.Box = QRRectMm{Mm(col * TQRAsciiExportFilter::kCharWidthMm), Mm(row * TQRAsciiExportFilter::kLineHeightMm),
-                   Mm(cols * TQRAsciiExportFilter::kCharWidthMm), Mm(4)};
+  t.Box =
+      QRRectMm{Mm(col * TQRAsciiExportFilter::kCharWidthMm), Mm(row * TQRAsciiExportFilter::kLineHeightMm),
+               Mm(cols * TQRAsciiExportFilter::kCharWidthMm), Mm(4)};
   t.Text = std::move(text);
   t.HAlign = align;
   return t;

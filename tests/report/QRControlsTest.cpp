@@ -52,8 +52,9 @@ TEST(QRControls, TextsOfMemosRichTextAndSystemData) {
   auto& no = Add<TQRSysData>(f, 60, 5, 50, 5);
   no.SetData(qrsDetailNo);
   const auto& pages = f.Generate();
-  EXPECT_EQ(TextsOf(pages.at(0)), (std::vector<std::u16string>{u"uno\ndos", u"Artículo: Jamón\n6 unidades",
-                                                                u"Hola mundo\nSeñor {x}", u"Informe: Etiquetas", u"1"}));
+  EXPECT_EQ(TextsOf(pages.at(0)),
+            (std::vector<std::u16string>{u"uno\ndos", u"Artículo: Jamón\n6 unidades",
+                                         u"Hola mundo\nSeñor {x}", u"Informe: Etiquetas", u"1"}));
 }
 
 QRColor PixelAt(const QImage& image, double xMm, double yMm, double dpi) {
@@ -87,11 +88,11 @@ TEST(QRControls, ShapesFramesAndPicturesDrawWhereTheyStand) {
 
   const auto& pages = f.Generate();
   const QImage image = QRPageOutput::RenderImage(pages.at(0), 100);
-  EXPECT_EQ(PixelAt(image, 20, 20, 100), 0xFF0000FFu);   // inside the blue rectangle
-  EXPECT_LT(qGray(PixelAt(image, 55, 11, 100)), 96);     // on the line through the middle (smoothed)
+  EXPECT_EQ(PixelAt(image, 20, 20, 100), 0xFF0000FFu);  // inside the blue rectangle
+  EXPECT_LT(qGray(PixelAt(image, 55, 11, 100)), 96);    // on the line through the middle (smoothed)
   EXPECT_EQ(PixelAt(image, 55, 15, 100), 0xFFFFFFFFu);
   EXPECT_EQ(PixelAt(image, 100, 10.2, 100), 0xFFFF0000u);  // the top of the frame
-  EXPECT_EQ(PixelAt(image, 140, 20, 100), 0xFFFF0000u);  // the stretched picture
+  EXPECT_EQ(PixelAt(image, 140, 20, 100), 0xFFFF0000u);    // the stretched picture
   EXPECT_EQ(PixelAt(image, 160, 20, 100), 0xFFFFFFFFu);
   // The data behind it: a rectangle, a line, two frame lines, a picture.
   int shapes = 0, images = 0;

@@ -102,7 +102,8 @@ TEST(QRExpression, DeepNestingIsAnErrorNotACrash) {
 // Random texts of the language's characters compile and evaluate, or fail
 // with EConvertError; nothing else.
 TEST(QRExpression, RandomTextsNeverCrash) {
-  const std::u16string alphabet = u"0123456789.+-*/=<>(),' \"ABCDEFIOPRSTNUacdz_ANDORNOTIFSUMCOUNTPRECIONOMBRE";
+  const std::u16string alphabet =
+      u"0123456789.+-*/=<>(),' \"ABCDEFIOPRSTNUacdz_ANDORNOTIFSUMCOUNTPRECIONOMBRE";
   std::mt19937 rng(7);
   for (int round = 0; round < 20000; ++round) {
     std::u16string text;

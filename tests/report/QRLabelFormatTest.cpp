@@ -51,8 +51,8 @@ void RegisterForm() {
       .Handler<void(TQRCustomBand*, bool&)>("DetailBandBeforePrint",
                                             [](F& f) { return [&f](TQRCustomBand*, bool&) { ++f.bands; }; })
       .Register();
-  for (const char* c : {"TFloatField", "TIBStringField", "TIBQuery", "TDataSource", "TFEtiquetasPrueba", "TQRLabel",
-                        "TQRDBText", "TQRShape", "TQRBand", "TQuickRep", "TQRImage"}) {
+  for (const char* c : {"TFloatField", "TIBStringField", "TIBQuery", "TDataSource", "TFEtiquetasPrueba",
+                        "TQRLabel", "TQRDBText", "TQRShape", "TQRBand", "TQuickRep", "TQRImage"}) {
     RegisterClass(c);
   }
 }
@@ -101,7 +101,9 @@ TEST(QRLabelFormat, StoredFormatPrintsItsLabelsAndBarCodes) {
     if (auto* text = dynamic_cast<TQRDBText*>(form.Components(i))) {
       text->SetDataSet(&data);
       if (text->Tag() == 2) {
-        text->OnPrint = [](TComponent*, UnicodeString& v) { v = EanFontText(QString::fromStdU16String(v).toStdString()); };
+        text->OnPrint = [](TComponent*, UnicodeString& v) {
+          v = EanFontText(QString::fromStdU16String(v).toStdString());
+        };
       }
     }
   }
@@ -123,7 +125,8 @@ TEST(QRLabelFormat, StoredFormatPrintsItsLabelsAndBarCodes) {
   EXPECT_NEAR(eighth->Box.Top.Value, first->Box.Top.Value, 1e-3);
   EXPECT_NE(FindText(printer.Page(1), u"1.001,50 €"), nullptr);
 
-  if (!HaveProgram("pdftoppm") || !HaveProgram("zbarimg")) GTEST_SKIP() << "needs poppler-utils and zbar-tools";
+  if (!HaveProgram("pdftoppm") || !HaveProgram("zbarimg"))
+    GTEST_SKIP() << "needs poppler-utils and zbar-tools";
   TempDir dir;
   QRPageOutput::WritePdf(printer.Pages(), dir / "labels.pdf");
   ASSERT_EQ(RunProgram("pdftoppm", {"-r", "300", "-gray", "-png", "-singlefile", "-f", "1", "-l", "1",

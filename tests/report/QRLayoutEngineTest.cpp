@@ -6,6 +6,7 @@
 #include <QString>
 #include <cmath>
 
+#include "platform/classes/TStrings.h"
 #include "platform/report/QRLayoutEngine.h"
 #include "platform/report/TQRCompositeReport.h"
 #include "platform/report/TQRDBText.h"
@@ -14,7 +15,6 @@
 #include "platform/report/TQRLabel.h"
 #include "platform/report/TQRMemo.h"
 #include "platform/report/TQRSysData.h"
-#include "platform/classes/TStrings.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
 #include "tests/report/support/ReportFixture.h"
@@ -39,7 +39,8 @@ TEST(QRLayoutEngine, BandsPrintInReportOrder) {
   // Each band stacks under the previous one; the footer sits at the foot of the page.
   const double tops[] = {0, 10, 20, 30, 40, 50};
   const Texts order{u"header", u"title", u"columns", u"R1", u"R2", u"summary"};
-  for (size_t i = 0; i < order.size(); ++i) EXPECT_DOUBLE_EQ(FindText(pages[0], order[i])->Box.Top.Value, tops[i]) << i;
+  for (size_t i = 0; i < order.size(); ++i)
+    EXPECT_DOUBLE_EQ(FindText(pages[0], order[i])->Box.Top.Value, tops[i]) << i;
   EXPECT_DOUBLE_EQ(FindText(pages[0], u"footer")->Box.Top.Value, 287);
   EXPECT_EQ(f.Printer().Status(), mpFinished);
 }
@@ -304,7 +305,7 @@ TEST(QRLayoutEngine, StretchingMemoGrowsItsBand) {
   f.AddDBText(f.Detail(), u"NOMBRE", 120);
   const auto& pages = f.Generate();
   const double second = FindText(pages.at(0), u"R2")->Box.Top.Value;
-  EXPECT_GT(second, 20);  // six 10-point lines are taller than 10 mm
+  EXPECT_GT(second, 20);                        // six 10-point lines are taller than 10 mm
   EXPECT_NEAR(memo->Size().Height(), 5, 1e-9);  // the model keeps its own size
 }
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "platform/report/QRSavedReport.h"
@@ -118,10 +118,18 @@ TEST(QRSavedReport, DamagedFilesNeverCrashTheReader) {
     for (int e = 0; e < edits && !s.empty(); ++e) {
       const size_t at = rng() % s.size();
       switch (rng() % 4) {
-        case 0: s[at] = alphabet[rng() % alphabet.size()]; break;
-        case 1: s.erase(at, 1 + rng() % 8); break;
-        case 2: s.insert(at, s.substr(rng() % s.size(), rng() % 40)); break;
-        case 3: s.resize(at); break;
+        case 0:
+          s[at] = alphabet[rng() % alphabet.size()];
+          break;
+        case 1:
+          s.erase(at, 1 + rng() % 8);
+          break;
+        case 2:
+          s.insert(at, s.substr(rng() % s.size(), rng() % 40));
+          break;
+        case 3:
+          s.resize(at);
+          break;
       }
     }
     try {

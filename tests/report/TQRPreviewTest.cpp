@@ -51,7 +51,8 @@ TEST(TQRPreview, ZoomStaysWithinTwoToTwoThousand) {
   TQRPreview preview;
   preview.resize(800, 600);
   preview.SetQRPrinter(&pages.printer);
-  const std::pair<int, int> steps[] = {{25, 25}, {0, 25}, {1, 25}, {2, 2}, {2000, 2000}, {2001, 2000}, {1990, 1990}, {2015, 1990}};
+  const std::pair<int, int> steps[] = {{25, 25},     {0, 25},      {1, 25},      {2, 2},
+                                       {2000, 2000}, {2001, 2000}, {1990, 1990}, {2015, 1990}};
   for (auto [ask, zoom] : steps) {
     preview.SetZoom(ask);
     EXPECT_EQ(preview.Zoom(), zoom) << ask;
@@ -96,8 +97,10 @@ TEST(TQRPreview, DrawsThePageShown) {
   preview.PreviewImage().render(&shot);
   // The black box of the page at 10 mm + 10 px margin, at half of 96 dpi.
   const double px = 96.0 / 25.4 * 0.5;
-  EXPECT_EQ(shot.pixelColor(static_cast<int>(10 + 30 * px), static_cast<int>(10 + 20 * px)), QColor(Qt::black));
-  EXPECT_EQ(shot.pixelColor(static_cast<int>(10 + 150 * px), static_cast<int>(10 + 200 * px)), QColor(Qt::white));
+  EXPECT_EQ(shot.pixelColor(static_cast<int>(10 + 30 * px), static_cast<int>(10 + 20 * px)),
+            QColor(Qt::black));
+  EXPECT_EQ(shot.pixelColor(static_cast<int>(10 + 150 * px), static_cast<int>(10 + 200 * px)),
+            QColor(Qt::white));
 }
 
 TEST(TQRPreview, PrinterDialogGoesThroughTheApplicationServices) {

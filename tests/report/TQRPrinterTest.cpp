@@ -79,7 +79,9 @@ TEST(TQRPrinter, PdfPrinterIsAlwaysThereAndWritesIntoItsFolder) {
   ASSERT_EQ(pdfs.size(), 1u);
   EXPECT_EQ(pdfs[0].parent_path(), dir / "pdf");
   EXPECT_EQ(pdfs[0].filename().string().rfind("Etiquetasx ", 0), 0u) << pdfs[0];
-  if (HaveProgram("pdfinfo")) EXPECT_EQ(PdfPageCount(pdfs[0]), 6);
+  if (HaveProgram("pdfinfo")) {
+    EXPECT_EQ(PdfPageCount(pdfs[0]), 6);
+  }
   // A second print gets a file of its own.
   f.Report().PrinterSettings().SetCopies(1);
   f.Report().Print();
@@ -171,7 +173,8 @@ TEST(TQRPrinter, PreviewReturnsOnlyWhenThePreviewCloses) {
   f.Report().Preview();
   EXPECT_TRUE(closed);
   EXPECT_EQ(QRLayoutEngine::ReportPrinter(f.Report()), nullptr);
-  const std::vector<std::pair<int, TQRPrinterStatus>> expect{{1, mpBusy}, {2, mpBusy}, {3, mpBusy}, {3, mpFinished}};
+  const std::vector<std::pair<int, TQRPrinterStatus>> expect{
+      {1, mpBusy}, {2, mpBusy}, {3, mpBusy}, {3, mpFinished}};
   EXPECT_EQ(events, expect);
 }
 
@@ -184,7 +187,7 @@ TEST(TQRPrinter, FailedPreviewKeepsThePrinterObjectForTheWindow) {
   EXPECT_THROW(f.Report().Preview(), EConvertError);
   ASSERT_NE(seen, nullptr);
   EXPECT_EQ(seen->Status(), mpFinished);  // the window may close
-  seen->ClosePreview(nullptr);             // ... and frees the printer object afterwards
+  seen->ClosePreview(nullptr);            // ... and frees the printer object afterwards
   QCoreApplication::processEvents();
 }
 

@@ -37,7 +37,8 @@ ReportFixture::ReportFixture(double detailHeightMm) {
 
 ReportFixture::~ReportFixture() = default;
 
-void ReportFixture::AddRecord(const std::u16string& nombre, double precio, double fecha, const std::u16string& grupo) {
+void ReportFixture::AddRecord(const std::u16string& nombre, double precio, double fecha,
+                              const std::u16string& grupo) {
   data_->Append();
   data_->FieldByName(u"NOMBRE")->SetAsString(nombre);
   data_->FieldByName(u"PRECIO")->SetAsFloat(precio);
@@ -76,20 +77,23 @@ T& Place(TComponent* owner, TQRCustomBand& band, double left, double top) {
 }
 }  // namespace
 
-TQRLabel& ReportFixture::AddLabel(TQRCustomBand& band, const std::u16string& caption, double left, double top) {
+TQRLabel& ReportFixture::AddLabel(TQRCustomBand& band, const std::u16string& caption, double left,
+                                  double top) {
   auto& l = Place<TQRLabel>(form_.get(), band, left, top);
   l.SetCaption(caption);
   return l;
 }
 
-TQRDBText& ReportFixture::AddDBText(TQRCustomBand& band, const std::u16string& field, double left, double top) {
+TQRDBText& ReportFixture::AddDBText(TQRCustomBand& band, const std::u16string& field, double left,
+                                    double top) {
   auto& t = Place<TQRDBText>(form_.get(), band, left, top);
   t.SetDataSet(data_);
   t.SetDataField(field);
   return t;
 }
 
-TQRExpr& ReportFixture::AddExpr(TQRCustomBand& band, const std::u16string& expression, double left, double top) {
+TQRExpr& ReportFixture::AddExpr(TQRCustomBand& band, const std::u16string& expression, double left,
+                                double top) {
   auto& e = Place<TQRExpr>(form_.get(), band, left, top);
   e.SetExpression(expression);
   return e;

@@ -29,7 +29,8 @@ class ReportFixture {
   TQRCustomBand& Detail() { return *detail_; }
 
   // Fields NOMBRE (text), PRECIO (float), FECHA (date), GRUPO (text).
-  void AddRecord(const std::u16string& nombre, double precio = 0, double fecha = 0, const std::u16string& grupo = u"");
+  void AddRecord(const std::u16string& nombre, double precio = 0, double fecha = 0,
+                 const std::u16string& grupo = u"");
   void AddRecords(int count);  // "R1", "R2", ... with PRECIO = n
 
   // A band of the type on the report, `heightMm` high.

@@ -25,7 +25,9 @@ int RunProgram(const QString& program, const QStringList& args, std::string* out
   return p.exitCode();
 }
 
-bool HaveProgram(const QString& program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
+bool HaveProgram(const QString& program) {
+  return !QStandardPaths::findExecutable(program).isEmpty();
+}
 
 std::u16string EanFontText(std::string digits) {
   static const char* kPatterns[] = {"PSAAAAAXDDDDDC", "PSABABBXDDDDDC", "PSABBABXDDDDDC", "PSABBBAXDDDDDC",
@@ -46,13 +48,27 @@ std::u16string EanFontText(std::string digits) {
   for (size_t i = 0; i < pattern.size(); ++i) {
     const int d = digits[i] - '0';
     switch (pattern[i]) {
-      case 'P': out += char16_t(0x21 + d); break;
-      case 'S': out += char16_t(0x60 + d); break;
-      case 'A': out += char16_t(0x30 + d); break;
-      case 'B': out += char16_t(0x40 + d); break;
-      case 'X': out += u'|'; break;
-      case 'D': out += char16_t(0x50 + d); break;
-      case 'C': out += char16_t(0x70 + d); break;
+      case 'P':
+        out += char16_t(0x21 + d);
+        break;
+      case 'S':
+        out += char16_t(0x60 + d);
+        break;
+      case 'A':
+        out += char16_t(0x30 + d);
+        break;
+      case 'B':
+        out += char16_t(0x40 + d);
+        break;
+      case 'X':
+        out += u'|';
+        break;
+      case 'D':
+        out += char16_t(0x50 + d);
+        break;
+      case 'C':
+        out += char16_t(0x70 + d);
+        break;
     }
   }
   return out;
