@@ -17,6 +17,7 @@ TQRPrinter::TQRPrinter(TComponent* owner) : TComponent(owner) {}
 
 TQRPrinter::~TQRPrinter() {
   if (previewLoop_ != nullptr) previewLoop_->quit();
+  if (OnFree) OnFree();
 }
 
 const QRPage& TQRPrinter::Page(int pageNumber) const {

@@ -87,6 +87,9 @@ class TQRPrinter : public TComponent {
   std::function<void(int pageNumber)> OnPageAvailable;
   // Raised by the preview window when it closes, with the window as sender.
   std::function<void(void* sender)> OnAfterPreview;
+  // Raised when the printer object is freed, so a preview control showing
+  // it lets go of it.
+  std::function<void()> OnFree;
 
  private:
   std::vector<QRPage> pages_;

@@ -31,14 +31,25 @@ TQRPreview::TQRPreview(QWidget* parent) : QScrollArea(parent), image_(new TQRPre
 }
 
 TQRPreview::~TQRPreview() {
-  if (printer_ != nullptr) printer_->OnPageAvailable = nullptr;
+  SetQRPrinter(nullptr);
 }
 
 void TQRPreview::SetQRPrinter(TQRPrinter* printer) {
-  if (printer_ != nullptr) printer_->OnPageAvailable = nullptr;
+  if (printer_ != nullptr) {
+    printer_->OnPageAvailable = nullptr;
+    printer_->OnFree = nullptr;
+  }
   printer_ = printer;
   image_->SetPrinter(printer);
-  if (printer_ != nullptr) printer_->OnPageAvailable = [this](int n) { PageAdded(n); };
+  if (printer_ != nullptr) {
+    printer_->OnPageAvailable = [this](int n) { PageAdded(n); };
+    // A printer object freed while shown leaves the control empty, not dangling.
+    printer_->OnFree = [this] {
+      printer_ = nullptr;
+      image_->SetPrinter(nullptr);
+      image_->update();
+    };
+  }
   image_->SetZoom(zoom_);
 }
 

@@ -45,6 +45,18 @@ TEST(TQRPreview, PageNumbersOutsideThePagesAreIgnored) {
   }
 }
 
+TEST(TQRPreview, LetsGoOfAPrinterObjectThatIsFreed) {
+  ReportFixture app;
+  TQRPreview preview;
+  {
+    Pages pages(2);
+    preview.SetQRPrinter(&pages.printer);
+  }
+  EXPECT_EQ(preview.QRPrinter(), nullptr);
+  QImage shot(preview.PreviewImage().size(), QImage::Format_RGB32);
+  preview.PreviewImage().render(&shot);  // paints nothing, reads nothing freed
+}
+
 TEST(TQRPreview, ZoomStaysWithinTwoToTwoThousand) {
   ReportFixture app;
   Pages pages(1);
