@@ -1,5 +1,6 @@
 #include "labels/EtiquetasLIB.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -170,7 +171,19 @@ void FillArticleLabelData(TJvMemoryData* labelData, TIBQuery* hostData) {
       labelProperty[static_cast<std::size_t>(n)][k] =
           labelData->FieldByName(kPropertyColumns[k].prefix + IntToStr(n + 1));
   // The host's structure does not change during the fill: pair the columns once.
-  const auto sameNamed = SameNamedColumns(labelData, hostData);
+  // A column that the steps after the copy always write again is left out when
+  // the copy could not fail either (same kind of value on both sides).
+  std::vector<TField*> rewritten = {labelCodigo, labelDesglose, labelNombre, labelBarCode};
+  for (const Price& p : prices) rewritten.push_back(p.label);
+  for (const Plain& p : afterSixth) rewritten.push_back(p.label);
+  for (const Plain& p : afterTwelfth) rewritten.push_back(p.label);
+  std::vector<std::pair<TField*, TField*>> sameNamed;
+  for (const auto& pair : SameNamedColumns(labelData, hostData)) {
+    const bool sameKind = pair.first->IsNumeric() == pair.second->IsNumeric() &&
+                          pair.first->DataType() != TFieldType::ftUnknown;
+    if (sameKind && std::find(rewritten.begin(), rewritten.end(), pair.first) != rewritten.end()) continue;
+    sameNamed.push_back(pair);
+  }
 
   hostData->First();
   while (!hostData->Eof()) {
@@ -184,9 +197,9 @@ void FillArticleLabelData(TJvMemoryData* labelData, TIBQuery* hostData) {
       hostData->GotoBookmark(groupStart);
       labelData->Append();
       CopySameNamed(sameNamed);
-      labelCodigo->SetAsString(hostCodigo->AsString());
+      labelCodigo->SetAsAnsiString(hostCodigo->AsAnsiString());
       labelDesglose->SetAsInteger(hostDesglose->AsInteger());
-      labelNombre->SetAsString(hostNombre->AsString());
+      labelNombre->SetAsAnsiString(hostNombre->AsAnsiString());
       for (std::size_t i = 0; i < prices.size(); ++i) {
         const double variant = prices[i].variant->AsFloat();
         prices[i].label->SetAsFloat(variant == 0 ? prices[i].base->AsFloat() : variant);
@@ -195,20 +208,22 @@ void FillArticleLabelData(TJvMemoryData* labelData, TIBQuery* hostData) {
         if (i == 11)
           for (const Plain& p : afterTwelfth) p.label->SetAsFloat(p.host->AsFloat());
       }
-      labelBarCode->SetAsString(hostBarCode->AsString());
+      labelBarCode->SetAsAnsiString(hostBarCode->AsAnsiString());
 
       // The property rule: the rows of the same article, variant and
-      // warehouse that follow give up to five properties.
-      UnicodeString warehouse = hostWarehouse->AsString();
+      // warehouse that follow give up to five properties. Texts are compared
+      // as their 8-bit characters: the locale's case-sensitive comparison
+      // finds two texts equal only when they are the same characters.
+      AnsiString warehouse = hostWarehouse->AsAnsiString();
+      const AnsiString recordCodigo = labelCodigo->AsAnsiString();
+      const AnsiString recordDesglose = labelDesglose->AsAnsiString();
       int n = 1;
       bool tookRow = false;
-      while (hostCodigo->AsString() == labelCodigo->AsString() &&
-             hostDesglose->AsString() == labelDesglose->AsString() &&
-             TStrings::CompareStr(hostWarehouse->AsString(), warehouse) == 0 && n <= kPropertyGroups &&
-             !hostData->Eof()) {
-        warehouse = hostWarehouse->AsString();
+      while (hostCodigo->AsAnsiString() == recordCodigo && hostDesglose->AsAnsiString() == recordDesglose &&
+             hostWarehouse->AsAnsiString() == warehouse && n <= kPropertyGroups && !hostData->Eof()) {
+        warehouse = hostWarehouse->AsAnsiString();
         const auto& group = labelProperty[static_cast<std::size_t>(n - 1)];
-        for (std::size_t k = 0; k < group.size(); ++k) group[k]->SetAsString(hostProperty[k]->AsString());
+        for (std::size_t k = 0; k < group.size(); ++k) group[k]->SetAsAnsiString(hostProperty[k]->AsAnsiString());
         ++n;
         hostData->Next();
         tookRow = true;

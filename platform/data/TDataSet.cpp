@@ -211,7 +211,7 @@ const Variant& TDataSet::FieldValue(const TField* field) const {
   if (filterRecord_) return filterRecord_->values[slot];
   if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) return editBuffer_.values[slot];
   if (!hasCurrent_) return NullValue();
-  return records_[current_]->values[slot];
+  return records_[current_].values[slot];
 }
 
 void TDataSet::SetFieldValue(TField* field, Variant value) {
@@ -222,11 +222,10 @@ void TDataSet::SetFieldValue(TField* field, Variant value) {
 }
 
 void TDataSet::AddRecord(std::vector<Variant>&& values) {
-  auto r = std::make_unique<Record>();
-  r->id = nextId_++;
-  r->values = std::move(values);
-  r->values.resize(fields_.size());
-  records_.push_back(std::move(r));
+  Record& r = records_.emplace_back();
+  r.id = nextId_++;
+  r.values = std::move(values);
+  r.values.resize(fields_.size());
 }
 
 void TDataSet::FetchAll() {
@@ -240,7 +239,7 @@ void TDataSet::FetchAll() {
 
 bool TDataSet::Accepts(std::size_t index) const {
   if (!filter_) return true;
-  filterRecord_ = records_[index].get();
+  filterRecord_ = &records_[index];
   bool ok = false;
   try {
     ok = filter_->Matches();
@@ -386,24 +385,24 @@ int TDataSet::RecNo() const {
 
 TBookmark TDataSet::GetBookmark() const {
   if (!Active() || !hasCurrent_) return TBookmark();
-  return TBookmark(records_[current_]->id, current_);
+  return TBookmark(records_[current_].id, current_);
 }
 
 bool TDataSet::BookmarkValid(const TBookmark& bookmark) const {
   if (!Active() || bookmark.IsNull()) return false;
-  if (bookmark.hint_ < records_.size() && records_[bookmark.hint_]->id == bookmark.id_) return true;
-  return std::any_of(records_.begin(), records_.end(), [&](const auto& r) { return r->id == bookmark.id_; });
+  if (bookmark.hint_ < records_.size() && records_[bookmark.hint_].id == bookmark.id_) return true;
+  return std::any_of(records_.begin(), records_.end(), [&](const Record& r) { return r.id == bookmark.id_; });
 }
 
 void TDataSet::GotoBookmark(const TBookmark& bookmark) {
   CheckBrowseMode();
   std::size_t i = npos;
   if (!bookmark.IsNull()) {
-    if (bookmark.hint_ < records_.size() && records_[bookmark.hint_]->id == bookmark.id_) {
+    if (bookmark.hint_ < records_.size() && records_[bookmark.hint_].id == bookmark.id_) {
       i = bookmark.hint_;
     } else {
       for (std::size_t k = 0; k < records_.size(); ++k)
-        if (records_[k]->id == bookmark.id_) {
+        if (records_[k].id == bookmark.id_) {
           i = k;
           break;
         }
@@ -447,8 +446,8 @@ void TDataSet::Edit() {
     return;
   }
   BeginEdit(TDataSetState::dsEdit, current_);
-  editBuffer_.values = records_[current_]->values;
-  editBuffer_.id = records_[current_]->id;
+  editBuffer_.values = records_[current_].values;
+  editBuffer_.id = records_[current_].id;
 }
 
 void TDataSet::Post() {
@@ -458,14 +457,14 @@ void TDataSet::Post() {
     if (f->Required() && editBuffer_.values[static_cast<std::size_t>(f->slot_)].IsNull())
       Error(u"Field '" + f->FieldName() + u"' must have a value");
   if (state_ == TDataSetState::dsInsert) {
-    auto r = std::make_unique<Record>();
-    r->id = nextId_++;
-    r->values = std::move(editBuffer_.values);
+    Record r;
+    r.id = nextId_++;
+    r.values = std::move(editBuffer_.values);
     const std::size_t at = std::min(insertAt_, records_.size());
     records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(at), std::move(r));
     current_ = at;
   } else {
-    records_[current_]->values = std::move(editBuffer_.values);
+    records_[current_].values = std::move(editBuffer_.values);
   }
   editBuffer_.values.clear();
   hasCurrent_ = true;

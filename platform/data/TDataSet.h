@@ -127,7 +127,6 @@ class TDataSet : public TComponent {
   void CheckActive() const;
   void CheckInactive() const;
   [[noreturn]] void Error(const UnicodeString& message) const;
-  std::vector<std::unique_ptr<Record>>& Records() { return records_; }
   // Makes a field for every definition, owned by the data set, kept after Close.
   void CreateFieldsFromDefs();
 
@@ -153,7 +152,7 @@ class TDataSet : public TComponent {
   TFieldDefs fieldDefs_;
   std::vector<TField*> fields_;
   std::unordered_map<std::u16string, TField*> byName_;  // upper-case name -> field
-  std::vector<std::unique_ptr<Record>> records_;
+  std::vector<Record> records_;
   std::size_t current_ = 0;  // index into records_ while not empty
   bool hasCurrent_ = false;
   bool eof_ = true;

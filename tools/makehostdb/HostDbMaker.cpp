@@ -47,6 +47,10 @@ class Connection {
     dpb += static_cast<char>(isc_dpb_lc_ctype);
     dpb += static_cast<char>(7);
     dpb += "WIN1252";
+    // A sample made in one go needs no synchronous writes: this makes it many times faster.
+    dpb += static_cast<char>(isc_dpb_force_write);
+    dpb += static_cast<char>(1);
+    dpb += static_cast<char>(0);
     isc_attach_database(status, 0, path.c_str(), &db_, static_cast<short>(dpb.size()), dpb.data());
     Check(status, "opening " + path);
   }
@@ -180,6 +184,9 @@ void MakeHostDatabase(const std::string& path, const HostDbOptions& options) {
            "almacen_ varchar(4) not null, cantidad integer, primary key (articulo_, desglose_, almacen_))",
            "create table propiedad (propiedad_ integer not null primary key, nombre varchar(20), "
            "descripcion varchar(60))",
+           "create index codigobarras_articulo on codigobarras (articulo_, desglose_)",
+           "create index desglose_articulo on desglose (articulo_)",
+           "create index articulo_marca on articulo (marca_)",
            "create table articulo_propiedad (articulo_ varchar(15) not null, propiedad_ integer not null, "
            "orden integer not null, valor varchar(40), primary key (articulo_, propiedad_))",
        })
