@@ -81,11 +81,16 @@ const TPropInfo* FindProperty(const std::string& className, const std::string& p
   Registry& r = Reg();
   auto cls = r.byName.find(className);
   if (cls == r.byName.end()) {
+    // Names as declared and in upper case, so that the usual spelling needs no folding.
     std::unordered_map<std::string, const TPropInfo*> map;
-    for (const TPropInfo* p : AllProperties(className)) map.emplace(Upper(p->Name), p);
+    for (const TPropInfo* p : AllProperties(className)) {
+      map.emplace(p->Name, p);
+      map.emplace("^" + Upper(p->Name), p);
+    }
     cls = r.byName.emplace(className, std::move(map)).first;
   }
-  auto it = cls->second.find(Upper(propName));
+  if (auto it = cls->second.find(propName); it != cls->second.end()) return it->second;
+  auto it = cls->second.find("^" + Upper(propName));
   return it == cls->second.end() ? nullptr : it->second;
 }
 

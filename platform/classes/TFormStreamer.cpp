@@ -59,6 +59,7 @@ class Writer {
                   std::vector<TFormProperty>& out, int indent) {
     const auto& props = AllProperties(className);
     if (!printer_ || indent < 0) out.reserve(out.size() + props.size());
+    const bool printing = printer_ && indent >= 0;
     for (const TPropInfo* p : props) {
       if (p->Stored && !p->Stored(obj)) continue;
       if (p->Kind == TPropKind::Object) {
@@ -66,16 +67,17 @@ class Writer {
         if (sub) Properties(*sub, sub->ClassName(), prefix + p->Name + ".", out, indent);
         continue;
       }
-      TFormValue v;
-      if (!Value(obj, *p, v)) continue;
-      if (printer_ && indent >= 0) {
-        if (prefix.empty())
-          printer_->Property(p->Name, v, indent);
-        else
-          printer_->Property(prefix + p->Name, v, indent);
-      } else {
-        out.push_back(TFormProperty{prefix + p->Name, std::move(v), 0});
+      // Printing reuses one value (its strings keep their capacity); a tree
+      // gets a value of its own per property.
+      TFormValue& v = printing ? scratch_ : out.emplace_back().Value;
+      if (!Value(obj, *p, v)) {
+        if (!printing) out.pop_back();
+        continue;
       }
+      if (printing)
+        printer_->Property(prefix, p->Name, v, indent);
+      else
+        out.back().Name = prefix + p->Name;
     }
   }
 
@@ -86,26 +88,40 @@ class Writer {
         const std::int64_t x = p.GetOrd(obj);
         if (p.OrdDefault && x == *p.OrdDefault) return false;
         const char* name = p.Idents ? p.Idents->NameOf(x) : nullptr;
-        v = name ? TFormValue::OfIdent(name) : TFormValue::OfInt(x);
+        if (name) {
+          v.Kind = TValueKind::Ident;
+          v.Ident = name;
+        } else {
+          v.Kind = TValueKind::Integer;
+          v.Int = x;
+        }
         return true;
       }
       case TPropKind::Boolean: {
         const std::int64_t x = p.GetOrd(obj) ? 1 : 0;
         if (p.OrdDefault && x == *p.OrdDefault) return false;
-        v = TFormValue::OfIdent(x ? "True" : "False");
+        v.Kind = TValueKind::Ident;
+        v.Ident = x ? "True" : "False";
         return true;
       }
       case TPropKind::Enumeration: {
         const std::int64_t x = p.GetOrd(obj);
         if (p.OrdDefault && x == *p.OrdDefault) return false;
         const char* name = p.Idents->NameOf(x);
-        v = name ? TFormValue::OfIdent(name) : TFormValue::OfInt(x);
+        if (name) {
+          v.Kind = TValueKind::Ident;
+          v.Ident = name;
+        } else {
+          v.Kind = TValueKind::Integer;
+          v.Int = x;
+        }
         return true;
       }
       case TPropKind::Set: {
         const std::int64_t x = p.GetOrd(obj);
         if (p.OrdDefault && x == *p.OrdDefault) return false;
         v.Kind = TValueKind::Set;
+        v.Set.clear();
         for (const auto& [name, bit] : p.Idents->Items())
           if (bit >= 0 && bit < 64 && ((static_cast<std::uint64_t>(x) >> bit) & 1u)) v.Set.push_back(name);
         return true;
@@ -113,13 +129,14 @@ class Writer {
       case TPropKind::Float: {
         const double x = p.GetFloat(obj);
         if (p.FloatDefault && x == *p.FloatDefault) return false;
-        v = TFormValue::OfFloat(x);
+        v.Kind = TValueKind::Float;
+        v.Float = x;
         return true;
       }
       case TPropKind::String: {
-        UnicodeString s = p.GetStr(obj);
-        if (s.empty() && !p.Stored) return false;
-        v = TFormValue::OfString(std::move(s));
+        v.Str = p.GetStr(obj);
+        if (v.Str.empty() && !p.Stored) return false;
+        v.Kind = TValueKind::String;
         return true;
       }
       case TPropKind::Binary: {
@@ -140,6 +157,7 @@ class Writer {
         auto* coll = dynamic_cast<TCollection*>(p.GetObject(obj));
         if (!coll) return false;
         v.Kind = TValueKind::Collection;
+        v.Items.clear();
         for (int i = 0; i < coll->Count(); ++i) {
           std::vector<TFormProperty> item;
           TCollectionItem* it = coll->Items(i);
@@ -149,17 +167,17 @@ class Writer {
         return true;
       }
       case TPropKind::Method: {
-        std::string name = p.GetMethodName(obj);
-        if (name.empty()) return false;
-        v = TFormValue::OfIdent(std::move(name));
+        v.Ident = p.GetMethodName(obj);
+        if (v.Ident.empty()) return false;
+        v.Kind = TValueKind::Ident;
         return true;
       }
       case TPropKind::Component: {
         const TComponent* target = p.GetComponent(obj);
         if (!target) return false;
-        std::string path = ReferencePath(*target);
-        if (path.empty()) return false;
-        v = TFormValue::OfIdent(std::move(path));
+        v.Ident = ReferencePath(*target);
+        if (v.Ident.empty()) return false;
+        v.Kind = TValueKind::Ident;
         return true;
       }
       case TPropKind::Object: return false;
@@ -178,6 +196,7 @@ class Writer {
 
   const TComponent& root_;
   TTextFormPrinter* printer_;
+  TFormValue scratch_;
 };
 
 // ---- reading ----------------------------------------------------------------
@@ -297,10 +316,10 @@ class Reader {
   void Assign(TPersistent& obj, const std::string& className, const std::string& path, const TFormValue& v, int line,
               TComponent* holder) {
     const std::size_t dot = path.find('.');
-    const std::string head = path.substr(0, dot);
-    const TPropInfo* p = FindProperty(className, head);
+    const TPropInfo* p = dot == std::string::npos ? FindProperty(className, path) : FindProperty(className, path.substr(0, dot));
     if (!p) Fail("Property " + path + " does not exist in " + className, line);
     if (dot != std::string::npos) {
+      const std::string head = path.substr(0, dot);
       if (p->Kind != TPropKind::Object) Fail("Property " + head + " has no sub-property " + path.substr(dot + 1), line);
       TPersistent* sub = p->GetObject(obj);
       if (!sub) Fail("Property " + head + " holds no object", line);

@@ -106,6 +106,7 @@ class Parser {
       SkipWs();
     }
     // Properties, then child objects, then "end".
+    obj.Properties.reserve(24);
     for (;;) {
       SkipWs();
       if (AtEnd()) Fail("'end' expected");
@@ -122,13 +123,12 @@ class Parser {
       if (!obj.Children.empty()) Fail("Property after a child object");
       pos_ = save;
       line_ = saveLine;
-      obj.Properties.push_back(ParseProperty(depth));
+      ParseProperty(obj.Properties.emplace_back(), depth);
     }
     return obj;
   }
 
-  TFormProperty ParseProperty(int depth) {
-    TFormProperty p;
+  void ParseProperty(TFormProperty& p, int depth) {
     p.Line = line_;
     p.Name = std::string(Ident());
     while (Peek() == '.') {
@@ -138,8 +138,7 @@ class Parser {
     }
     Expect('=', "'='");
     SkipWs();
-    p.Value = ParseValue(depth);
-    return p;
+    ParseValue(p.Value, depth);
   }
 
   std::int64_t ParseUnsigned() {
@@ -152,12 +151,14 @@ class Parser {
     return v;
   }
 
-  TFormValue ParseValue(int depth) {
+  void ParseValue(TFormValue& v, int depth) {
     if (depth > kMaxDepth) Fail("Values nested too deeply");
-    TFormValue v;
     v.Line = line_;
     const unsigned char c = Peek();
-    if (c == '-' || IsDigit(c)) return ParseNumber();
+    if (c == '-' || IsDigit(c)) {
+      ParseNumber(v);
+      return;
+    }
     if (c == '$') {
       ++pos_;
       std::uint64_t u = 0;
@@ -170,12 +171,12 @@ class Parser {
       if (digits == 0) Fail("Hexadecimal digits expected");
       v.Kind = TValueKind::Integer;
       v.Int = static_cast<std::int64_t>(u);
-      return v;
+      return;
     }
     if (c == '\'' || c == '#') {
       v.Kind = TValueKind::String;
       v.Str = ParseString();
-      return v;
+      return;
     }
     if (c == '[') {
       ++pos_;
@@ -183,7 +184,7 @@ class Parser {
       SkipWs();
       if (Peek() == ']') {
         ++pos_;
-        return v;
+        return;
       }
       for (;;) {
         SkipWs();
@@ -199,7 +200,7 @@ class Parser {
         }
         Fail("',' or ']' expected");
       }
-      return v;
+      return;
     }
     if (c == '(') {
       ++pos_;
@@ -211,9 +212,9 @@ class Parser {
           ++pos_;
           break;
         }
-        v.List.push_back(ParseValue(depth + 1));
+        ParseValue(v.List.emplace_back(), depth + 1);
       }
-      return v;
+      return;
     }
     if (c == '{') {
       ++pos_;
@@ -231,7 +232,7 @@ class Parser {
         v.Bytes += static_cast<char>((hi << 4) | lo);
         pos_ += 2;
       }
-      return v;
+      return;
     }
     if (c == '<') {
       ++pos_;
@@ -251,11 +252,11 @@ class Parser {
           const std::size_t save = pos_;
           if (SameIdent(Ident(), "end")) break;
           pos_ = save;
-          item.push_back(ParseProperty(depth + 1));
+          ParseProperty(item.emplace_back(), depth + 1);
         }
         v.Items.push_back(std::move(item));
       }
-      return v;
+      return;
     }
     if (IsIdentStart(c)) {
       v.Kind = TValueKind::Ident;
@@ -265,14 +266,12 @@ class Parser {
         v.Ident += '.';
         v.Ident += Ident();
       }
-      return v;
+      return;
     }
     Fail("Invalid property value");
   }
 
-  TFormValue ParseNumber() {
-    TFormValue v;
-    v.Line = line_;
+  void ParseNumber(TFormValue& v) {
     const std::size_t start = pos_;
     if (Peek() == '-') ++pos_;
     if (!IsDigit(Peek())) Fail("Number expected");
@@ -314,7 +313,7 @@ class Parser {
       auto [ptr, ec] = std::from_chars(b, e, v.Int);
       if (ec != std::errc() || ptr != e) Fail("Integer out of range");
     }
-    return v;
+    return;
   }
 
   // Pieces next to each other, and "+" between strings, join.

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/rtl/CodePage.h"
 
@@ -72,7 +73,12 @@ void TTextFormPrinter::Object(const TFormObject& o, int indent) {
 }
 
 void TTextFormPrinter::Property(std::string_view name, const TFormValue& value, int indent) {
+  Property(std::string_view(), name, value, indent);
+}
+
+void TTextFormPrinter::Property(std::string_view prefix, std::string_view name, const TFormValue& value, int indent) {
   Indent(out_, indent);
+  out_ += prefix;
   out_ += name;
   out_ += " =";
   Value(value, indent, true);
@@ -91,7 +97,10 @@ void TTextFormPrinter::Value(const TFormValue& v, int indent, bool afterName) {
         break;
       case TValueKind::Float:
         out += sep;
-        out += FormatFormFloat(v.Float);
+        {
+          char buf[64];
+          out.append(buf, FormatFormFloatTo(buf, v.Float));
+        }
         break;
       case TValueKind::Ident:
         out += sep;
@@ -169,31 +178,52 @@ void TTextFormPrinter::Value(const TFormValue& v, int indent, bool afterName) {
 }
 
 std::string FormatFormFloat(double value) {
-  if (!std::isfinite(value)) value = 0.0;
-  if (value == 0.0) return "0.000000000000000000";
-  // 16 significant digits, then fixed notation with 18 decimals.
   char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 15);
-  std::string sci(buf, end);
-  const bool negative = sci[0] == '-';
-  if (negative) sci.erase(0, 1);
-  const std::size_t e = sci.find('e');
-  std::string digits = sci.substr(0, 1) + sci.substr(2, e - 2);
-  const int exponent = std::stoi(sci.substr(e + 1));
-  std::string intPart, fracPart;
-  if (exponent >= 0) {
-    const auto n = static_cast<std::size_t>(exponent) + 1;
-    if (digits.size() < n) digits.append(n - digits.size(), '0');
-    intPart = digits.substr(0, n);
-    fracPart = digits.substr(n);
-  } else {
-    intPart = "0";
-    fracPart = std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  return std::string(buf, FormatFormFloatTo(buf, value));
+}
+
+// Writes the text into buf (64 bytes are enough) and returns its end.
+char* FormatFormFloatTo(char* buf, double value) {
+  static const char kZero[] = "0.000000000000000000";
+  if (!std::isfinite(value) || value == 0.0) {
+    std::memcpy(buf, kZero, sizeof kZero - 1);
+    return buf + sizeof kZero - 1;
   }
-  if (fracPart.size() > 18) fracPart.resize(18);
-  fracPart.append(18 - fracPart.size(), '0');
-  bool allZero = fracPart.find_first_not_of('0') == std::string::npos && intPart.find_first_not_of('0') == std::string::npos;
-  return (negative && !allZero ? "-" : "") + intPart + "." + fracPart;
+  // 16 significant digits, then fixed notation with 18 decimals.
+  char sci[40];
+  char* end = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, 15).ptr;
+  const char* p = sci;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  char digits[20];
+  int nd = 0;
+  digits[nd++] = *p++;
+  if (*p == '.') ++p;
+  while (p < end && *p != 'e') digits[nd++] = *p++;
+  int exponent = 0;
+  std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
+  char* o = buf;
+  if (negative) *o++ = '-';
+  if (exponent >= 0) {
+    for (int i = 0; i <= exponent; ++i) *o++ = i < nd ? digits[i] : '0';
+    *o++ = '.';
+    int written = 0;
+    for (int i = exponent + 1; i < nd && written < 18; ++i, ++written) *o++ = digits[i];
+    for (; written < 18; ++written) *o++ = '0';
+  } else {
+    *o++ = '0';
+    *o++ = '.';
+    int written = 0;
+    for (int i = 0; i < -exponent - 1 && written < 18; ++i, ++written) *o++ = '0';
+    for (int i = 0; i < nd && written < 18; ++i, ++written) *o++ = digits[i];
+    for (; written < 18; ++written) *o++ = '0';
+  }
+  // A value that rounds to zero in 18 decimals has no sign.
+  if (negative && std::memcmp(buf + 1, kZero, sizeof kZero - 1) == 0) {
+    std::memmove(buf, buf + 1, sizeof kZero - 1);
+    --o;
+  }
+  return o;
 }
 
 std::string PrintTextForm(const TFormObject& root) {

@@ -20,6 +20,8 @@ class TTextFormPrinter {
   TTextFormPrinter() { out_.reserve(1 << 16); }
   void BeginObject(TFormObjectKind kind, std::string_view name, std::string_view className, int index, int indent);
   void Property(std::string_view name, const TFormValue& value, int indent);
+  // prefix + name, for sub-properties ("Font." + "Name").
+  void Property(std::string_view prefix, std::string_view name, const TFormValue& value, int indent);
   void EndObject(int indent);
   void Object(const TFormObject& object, int indent);
   std::string& Text() { return out_; }
@@ -31,3 +33,4 @@ class TTextFormPrinter {
 
 // Float text as form files hold it ("44.979166666666670000").
 std::string FormatFormFloat(double value);
+char* FormatFormFloatTo(char* buf, double value);
