@@ -8,6 +8,7 @@
 #include <QPen>
 #include <QString>
 #include <cmath>
+#include <deque>
 #include <type_traits>
 
 #include "platform/report/QRFonts.h"
@@ -23,28 +24,31 @@ QRectF ToUnits(const QRRectMm& r) {
   return QRectF(r.Left.Value * k, r.Top.Value * k, r.Width.Value * k, r.Height.Value * k);
 }
 
-// Fonts are looked up once per distinct spec while a page is drawn: a sheet
-// of labels repeats the same few fonts hundreds of times.
+// Fonts are made once per distinct spec while a page is drawn: a sheet of
+// labels repeats the same few fonts hundreds of times.
 class FontCache {
  public:
   const QFont& Get(const QRFontSpec& spec) {
-    if (!valid_ || !(spec == spec_)) {
-      spec_ = spec;
-      font_ = QRPageRenderer::MakeFont(spec);
-      valid_ = true;
+    for (auto& [s, f] : fonts_) {
+      if (s == spec) return f;
     }
-    return font_;
+    fonts_.emplace_back(spec, QRPageRenderer::MakeFont(spec));
+    return fonts_.back().second;
   }
 
+  const QFont* current = nullptr;  // the painter's font, when it is one of these
+
  private:
-  QRFontSpec spec_;
-  QFont font_;
-  bool valid_ = false;
+  std::deque<std::pair<QRFontSpec, QFont>> fonts_;  // deque: references stay valid
 };
 
 void DrawText(QPainter& p, const QRTextItem& t, FontCache& fonts) {
   if (t.Text.empty()) return;
-  p.setFont(fonts.Get(t.Font));
+  const QFont& font = fonts.Get(t.Font);
+  if (&font != fonts.current) {
+    p.setFont(font);
+    fonts.current = &font;
+  }
   p.setPen(ToQColor(t.Font.Color));
   p.drawText(ToUnits(t.Box), QRPageRenderer::TextFlags(t), QString::fromStdU16String(t.Text));
 }
