@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <functional>
+
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/TKeyDownHook.h"
+#include "platform/ui/TQtServices.h"
+#include "tests/ui/support/QtTestApp.h"
+
+namespace {
+
+// Runs `act` on the modal window once it is up.
+void WhenModal(std::function<void(QWidget*)> act) {
+  QMetaObject::invokeMethod(
+      qApp, [act = std::move(act)] { act(QApplication::activeModalWidget()); }, Qt::QueuedConnection);
+}
+
+class QtServices : public testing::Test {
+ protected:
+  void SetUp() override { QtTestApp(); }
+  TQtServices services;
+};
+
+TEST_F(QtServices, MessageBoxShowsTheRequestAndReturnsTheButtonPressed) {
+  TMessageBoxRequest request = MessageBoxRequest(u"¿Corregir?", u"Aviso", MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
+  QString caption, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  int buttons = 0;
+  QString defaultText;
+  WhenModal([&](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    caption = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+    buttons = static_cast<int>(box->buttons().size());
+    defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
+    box->button(QMessageBox::Yes)->click();
+  });
+  EXPECT_EQ(services.MessageBox(request), mrYes);
+  EXPECT_EQ(caption, QStringLiteral("Aviso"));
+  EXPECT_EQ(text, QStringLiteral("¿Corregir?"));
+  EXPECT_EQ(icon, QMessageBox::Warning);
+  EXPECT_EQ(buttons, 2);
+  EXPECT_EQ(defaultText, QMessageBox(QMessageBox::NoIcon, "", "", QMessageBox::No).button(QMessageBox::No)->text());
+}
+
+TEST_F(QtServices, AClosedBoxIsCancelOrItsOnlyButton) {
+  WhenModal([](QWidget* w) { w->close(); });
+  EXPECT_EQ(services.MessageBox(MessageBoxRequest(u"x", u"c", MB_OKCANCEL)), mrCancel);
+  WhenModal([](QWidget* w) { w->close(); });
+  EXPECT_EQ(services.MessageBox(MessageBoxRequest(u"x", u"c", MB_OK)), mrOk);
+}
+
+TEST_F(QtServices, PrinterDialogGivesTheChoices) {
+  TPrinterDialogRequest request;
+  request.Printers = {u"PDF", u"Oficina"};
+  request.MaxPage = 9;
+  request.ToPage = 9;
+  WhenModal([](QWidget* w) {
+    auto* dialog = qobject_cast<QDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QComboBox*>()->setCurrentIndex(1);
+    dialog->findChildren<QSpinBox*>().at(0)->setValue(3);
+    dialog->accept();
+  });
+  EXPECT_TRUE(services.PrinterDialog(request));
+  EXPECT_EQ(request.PrinterIndex, 1);
+  EXPECT_EQ(request.Copies, 3);
+  WhenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+  EXPECT_FALSE(services.PrinterDialog(request));
+}
+
+TEST_F(QtServices, KeyDownHookSwallowsOnlyWhatTheHandlerClears) {
+  QWidget form;
+  auto* edit = new QLineEdit(&form);
+  std::vector<WORD> seen;
+  new TKeyDownHook(
+      &form,
+      [&](QObject*, WORD& key, TShiftState) {
+        seen.push_back(key);
+        if (key == '5') key = 0;
+      },
+      true);
+  ShowActive(&form);
+  edit->setFocus();
+  SendKeyToFocus('5');
+  SendKeyToFocus('6');
+  EXPECT_EQ(seen, (std::vector<WORD>{'5', '6'}));  // each key once, though it passes the form too
+  EXPECT_EQ(edit->text(), QStringLiteral("6"));
+}
+
+}  // namespace
