@@ -44,3 +44,51 @@ TEST(TComponent, FreedComponentClearsReferencesToIt) {
   delete other;
   EXPECT_EQ(holder.held, nullptr);
 }
+
+#include "platform/classes/TControl.h"
+
+TEST(TComponent, NamesAreIdentifiersUniqueInTheirOwner) {
+  TComponent root(nullptr);
+  auto* a = new TComponent(&root);
+  a->SetName(u"QRDBText1");
+  auto* b = new TComponent(&root);
+  const char16_t* bad[] = {u"1abc", u"con espacio", u"a-b", u"a.b"};
+  for (const char16_t* name : bad) EXPECT_THROW(b->SetName(name), EComponentError) << std::u16string(name).size();
+  EXPECT_THROW(b->SetName(u"qrdbtext1"), EComponentError);  // taken, whatever the case
+  b->SetName(u"Etiqueta_\u00f1");
+  EXPECT_EQ(root.FindComponent(u"ETIQUETA_\u00f1"), b);
+  a->SetName(u"Renamed");
+  EXPECT_EQ(root.FindComponent(u"QRDBText1"), nullptr);
+  EXPECT_EQ(root.FindComponent(u"renamed"), a);
+  b->SetName(u"QRDBText1");  // the old name is free again
+  EXPECT_EQ(root.FindComponent(u"qrdbtext1"), b);
+  // A component that changes owner is found under its new owner only.
+  TComponent other(nullptr);
+  other.InsertComponent(a);
+  EXPECT_EQ(root.FindComponent(u"Renamed"), nullptr);
+  EXPECT_EQ(other.FindComponent(u"Renamed"), a);
+}
+
+TEST(TControl, ParentIsApartFromOwnerAndFreesItsControls) {
+  TComponent form(nullptr);
+  auto* band = new TControl(&form);
+  band->SetName(u"Band");
+  auto* a = new TControl(&form);
+  auto* b = new TControl(&form);
+  a->SetParent(band);
+  b->SetParent(band);
+  EXPECT_EQ(a->Owner(), &form);
+  EXPECT_EQ(band->ControlCount(), 2);
+  band->SetChildOrder(b, 0);
+  EXPECT_EQ(band->Controls(0), b);
+  b->SetParent(b);  // never its own parent
+  EXPECT_EQ(b->Parent(), band);
+  a->SetParent(nullptr);
+  EXPECT_EQ(band->ControlCount(), 1);
+  std::vector<TComponent*> children;
+  band->GetChildren(children, &form);
+  EXPECT_EQ(children, std::vector<TComponent*>{b});
+  delete band;  // b goes with its parent, a stays with its owner
+  EXPECT_EQ(form.ComponentCount(), 1);
+  EXPECT_EQ(form.Components(0), a);
+}
