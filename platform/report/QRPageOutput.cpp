@@ -63,39 +63,37 @@ void QRPageOutput::WritePdf(const std::vector<QRPage>& pages, const std::filesys
                             const QRPageRange& range, const UnicodeString& title) {
   std::filesystem::path temp = path;
   temp += ".part";
-  const QString tempName = QString::fromStdString(temp.string());
+  const UnicodeString error =
+      u"Cannot create file \"" + QString::fromStdString(path.string()).toStdU16String() + u"\"";
+  bool drawn = false;
   {
-    QPdfWriter writer(tempName);
+    QPdfWriter writer(QString::fromStdString(temp.string()));
     writer.setResolution(1200);
     writer.setCreator(QStringLiteral("Pellucor"));
     writer.setTitle(QString::fromStdU16String(title));
     std::vector<int> order = PrintOrder(static_cast<int>(pages.size()), range);
-    if (order.empty()) {
-      // A PDF needs one page; an empty report gives one blank page.
-      static const QRPage blank;
-      std::vector<QRPage> one{pages.empty() ? blank : QRPage{pages.front().Width, pages.front().Height, {}}};
-      DrawPages(writer, one, {0}, writer.resolution(), "the PDF file");
-    } else {
-      try {
+    try {
+      if (order.empty()) {
+        // A PDF needs one page; an empty report gives one blank page.
+        const QRPage blank = pages.empty() ? QRPage{} : QRPage{pages.front().Width, pages.front().Height, {}};
+        DrawPages(writer, {blank}, {0}, writer.resolution(), "the PDF file");
+      } else {
         DrawPages(writer, pages, order, writer.resolution(), "the PDF file");
-      } catch (const Exception&) {
-        std::error_code ec;
-        std::filesystem::remove(temp, ec);
-        throw EFCreateError(u"Cannot create file \"" +
-                            QString::fromStdString(path.string()).toStdU16String() + u"\"");
       }
+      drawn = true;
+    } catch (const Exception&) {
+      // reported below, once the writer has let go of the file
     }
   }
   std::error_code ec;
-  if (!std::filesystem::exists(temp, ec)) {
-    throw EFCreateError(u"Cannot create file \"" + QString::fromStdString(path.string()).toStdU16String() +
-                        u"\"");
+  if (!drawn || !std::filesystem::exists(temp, ec)) {
+    std::filesystem::remove(temp, ec);
+    throw EFCreateError(error);
   }
   std::filesystem::rename(temp, path, ec);
   if (ec) {
     std::filesystem::remove(temp, ec);
-    throw EFCreateError(u"Cannot create file \"" + QString::fromStdString(path.string()).toStdU16String() +
-                        u"\"");
+    throw EFCreateError(error);
   }
 }
 

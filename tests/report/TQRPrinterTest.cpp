@@ -105,6 +105,15 @@ TEST(TQRPrinter, QtPrinterGetsEveryCopyOfThePagesChosen) {
   EXPECT_NE(info.find("(A5)"), std::string::npos) << info;
 }
 
+TEST(TQRPrinter, PdfThatCannotBeWrittenIsACreateErrorAndLeavesNoFile) {
+  EnsureReportTestApp();
+  TempDir dir;
+  EXPECT_THROW(QRPageOutput::WritePdf({QRPage{}}, dir / "missing" / "x.pdf"), EFCreateError);
+  QRPageOutput::WritePdf({}, dir / "empty.pdf");  // no pages: one blank page, still a PDF
+  EXPECT_TRUE(fs::exists(dir / "empty.pdf"));
+  EXPECT_FALSE(fs::exists(dir / "empty.pdf.part"));
+}
+
 TEST(TQRPrinter, PageOutsideTheDocumentIsAnError) {
   TQRPrinter p;
   p.BeginDoc();
