@@ -28,9 +28,10 @@ const QRPage& TQRPrinter::Page(int pageNumber) const {
 }
 
 void TQRPrinter::BeginDoc() {
+  // A preview closed already (its window gone while it was being set up)
+  // stays closed: nobody would ever close it again.
   pages_.clear();
   status_ = mpBusy;
-  previewClosed_ = false;
 }
 
 void TQRPrinter::AddPage(QRPage page) {
