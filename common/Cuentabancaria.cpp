@@ -27,11 +27,15 @@ constexpr int kNumberWeights[10] = {1, 2, 4, 8, 5, 10, 9, 7, 3, 6};
 
 }  // namespace
 
-TCuentaBancariaOLD::TCuentaBancariaOLD() { Clear(); }
+TCuentaBancariaOLD::TCuentaBancariaOLD() {
+  Clear();
+}
 
 TCuentaBancariaOLD::~TCuentaBancariaOLD() = default;
 
-void TCuentaBancariaOLD::Clear() { SetAccount(AnsiString()); }
+void TCuentaBancariaOLD::Clear() {
+  SetAccount(AnsiString());
+}
 
 void TCuentaBancariaOLD::SetAccount(AnsiString text) {
   FText = text;
@@ -42,9 +46,13 @@ void TCuentaBancariaOLD::SetAccount(AnsiString text) {
   FComplete = text.Length() == FLength;
 }
 
-AnsiString TCuentaBancariaOLD::GetAccount() const { return FBank + FBranch + FCheckDigits + FNumber; }
+AnsiString TCuentaBancariaOLD::GetAccount() const {
+  return FBank + FBranch + FCheckDigits + FNumber;
+}
 
-int TCuentaBancariaOLD::GetAccountLength() const { return GetAccount().Length(); }
+int TCuentaBancariaOLD::GetAccountLength() const {
+  return GetAccount().Length();
+}
 
 AnsiString TCuentaBancariaOLD::CompleteNumber() {
   AnsiString s = FBank + FBranch + FCheckDigits;
@@ -84,8 +92,9 @@ void TCuentaBancariaOLD::AccountKeyDown(QObject* sender, WORD& key, TShiftState 
         edit->SetModified(true);
       }
       if (GetAccountLength() == FLength && FCheckDigits != ComputeCheckDigits()) {
-        const int answer = MessageBox(AnsiString("Dígito de control no correcto.\n\n¿Corregir?\n\n").ToUnicode(),
-                                      u"Aviso", MB_YESNO | MB_ICONEXCLAMATION);
+        const int answer =
+            MessageBox(AnsiString("Dígito de control no correcto.\n\n¿Corregir?\n\n").ToUnicode(), u"Aviso",
+                       MB_YESNO | MB_ICONEXCLAMATION);
         if (answer == IDYES) {
           FCheckDigits = ComputeCheckDigits();
           edit->SetText(GetAccount().ToUnicode());

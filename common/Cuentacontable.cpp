@@ -3,7 +3,9 @@
 #include "common/Uutilidades.h"
 #include "platform/ui/TCustomMaskEdit.h"
 
-TCuentaContable::TCuentaContable(int length) : FLength(length) { Clear(); }
+TCuentaContable::TCuentaContable(int length) : FLength(length) {
+  Clear();
+}
 
 TCuentaContable::~TCuentaContable() = default;
 

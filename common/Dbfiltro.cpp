@@ -21,7 +21,9 @@ void ApplyFilter(TDataSet* dataSet, const UnicodeString& filter, bool filtered) 
   if (!dataSet->Active()) dataSet->Open();
 }
 
-void Unfilter(TDataSet* dataSet) { ApplyFilter(dataSet, UnicodeString(), false); }
+void Unfilter(TDataSet* dataSet) {
+  ApplyFilter(dataSet, UnicodeString(), false);
+}
 
 void ShowNotice(const char* text) {
   MessageBox(AnsiString(text).ToUnicode(), u"Aviso", MB_OK | MB_ICONINFORMATION);
@@ -57,14 +59,17 @@ AnsiString FilterCondition(const TFiltroDef& def, bool forQuery) {
   const bool hasFrom = !def.FFrom.IsEmpty();
   const bool hasTo = !def.FTo.IsEmpty();
   if (hasFrom && hasTo)
-    return "(" + c + " >= " + QuotedFilterValue(def.FFrom) + " AND " + c + " <= " + QuotedFilterValue(def.FTo) + ")";
+    return "(" + c + " >= " + QuotedFilterValue(def.FFrom) + " AND " + c +
+           " <= " + QuotedFilterValue(def.FTo) + ")";
   if (hasTo) return "(" + c + " = '' OR " + c + " <= " + QuotedFilterValue(def.FTo) + ")";
   // No upper bound: no upper limit.
   if (hasFrom) return "(" + c + " >= " + QuotedFilterValue(def.FFrom) + ")";
   return AnsiString();
 }
 
-AnsiString FilterDescription(const TFiltroDef& def) { return def.FCaption + " : " + def.FFrom + " - " + def.FTo; }
+AnsiString FilterDescription(const TFiltroDef& def) {
+  return def.FCaption + " : " + def.FFrom + " - " + def.FTo;
+}
 
 TDBFiltro::TDBFiltro(TDataSet* dataSet, TFiltroDefs* defs) : FDataSet(dataSet) {
   if (defs) FOrderBy = defs->OrderBy;
@@ -72,7 +77,8 @@ TDBFiltro::TDBFiltro(TDataSet* dataSet, TFiltroDefs* defs) : FDataSet(dataSet) {
   FDefs = defs;
 }
 
-TDBFiltro::TDBFiltro(TQuery* query, TFiltroDefs* defs, bool whereOnly) : TDBFiltro(static_cast<TDataSet*>(nullptr), defs) {
+TDBFiltro::TDBFiltro(TQuery* query, TFiltroDefs* defs, bool whereOnly)
+    : TDBFiltro(static_cast<TDataSet*>(nullptr), defs) {
   BindQuery(query, whereOnly);
 }
 

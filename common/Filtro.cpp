@@ -2,8 +2,8 @@
 
 TFiltroDef::TFiltroDef() : FChoices(std::make_unique<TStringList>()) {}
 
-TFiltroDef::TFiltroDef(AnsiString column, unsigned char kind, int maxLength, AnsiString caption, AnsiString from,
-                       AnsiString to, AnsiString editMask)
+TFiltroDef::TFiltroDef(AnsiString column, unsigned char kind, int maxLength, AnsiString caption,
+                       AnsiString from, AnsiString to, AnsiString editMask)
     : FColumn(std::move(column)),
       FKind(kind),
       FMaxLength(maxLength),
@@ -19,8 +19,14 @@ TFiltroDefs::TFiltroDefs() : Items(std::make_unique<TStringList>()) {}
 
 TFiltroDefs::~TFiltroDefs() = default;
 
-int TFiltroDefs::DefCount() const { return Items->Count(); }
+int TFiltroDefs::DefCount() const {
+  return Items->Count();
+}
 
-TFiltroDef* TFiltroDefs::DefAt(int index) const { return dynamic_cast<TFiltroDef*>(Items->Objects(index)); }
+TFiltroDef* TFiltroDefs::DefAt(int index) const {
+  return dynamic_cast<TFiltroDef*>(Items->Objects(index));
+}
 
-void TFiltroDefs::Add(TFiltroDef* def) { Items->AddObject(def ? def->FColumn : AnsiString(), def); }
+void TFiltroDefs::Add(TFiltroDef* def) {
+  Items->AddObject(def ? def->FColumn : AnsiString(), def);
+}

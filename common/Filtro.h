@@ -10,12 +10,12 @@
 
 // How a definition's value is entered and compared (TFiltroDef::FKind).
 enum : unsigned char {
-  fkNumericCode = 1,     // zero-padded numeric code of FMaxLength digits
-  fkBankAccount = 2,     // 20-digit bank account code
-  fkLedgerAccount = 3,   // 10-digit accounting account code
-  fkDigits = 8,          // digits only, FMaxLength of them
-  fkChoice = 9,          // one of the name=value lines of FChoices
-  fkDate = 10,           // eight digits: day, month, year
+  fkNumericCode = 1,    // zero-padded numeric code of FMaxLength digits
+  fkBankAccount = 2,    // 20-digit bank account code
+  fkLedgerAccount = 3,  // 10-digit accounting account code
+  fkDigits = 8,         // digits only, FMaxLength of them
+  fkChoice = 9,         // one of the name=value lines of FChoices
+  fkDate = 10,          // eight digits: day, month, year
 };
 
 class TFiltroDef : public TPersistent {
@@ -27,7 +27,7 @@ class TFiltroDef : public TPersistent {
 
   const char* ClassName() const override { return "TFiltroDef"; }
 
-  AnsiString FColumn;        // enters the condition unchanged: it comes from the program, never from the user
+  AnsiString FColumn;  // enters the condition unchanged: it comes from the program, never from the user
   unsigned char FKind = 0;
   int FMaxLength = 0;
   AnsiString FCaption;

@@ -25,7 +25,9 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const AnsiString& text, int
   return label;
 }
 
-QString RowName(const char* prefix, int row) { return QString::fromLatin1(prefix) + QString::number(row); }
+QString RowName(const char* prefix, int row) {
+  return QString::fromLatin1(prefix) + QString::number(row);
+}
 
 // Fills a choice list with the names of the choices and selects the last
 // line whose value is `value`.
@@ -66,10 +68,13 @@ TFVentanaFiltro::TFVentanaFiltro(TFiltroDefs* defs, QWidget* owner) : TDialogFor
   FormCreate();
 }
 
-TFVentanaFiltro::~TFVentanaFiltro() { FormDestroy(); }
+TFVentanaFiltro::~TFVentanaFiltro() {
+  FormDestroy();
+}
 
 void TFVentanaFiltro::BuildForm() {
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
   LabelDescripcion = MakeLabel(this, "LabelDescripcion", "", 10, 71, 151);
   LabelDescripcion->hide();
   LabelValorInicial = MakeLabel(this, "LabelValorInicial", "Valor Inicial", 170, 71, 250);
@@ -99,7 +104,9 @@ void TFVentanaFiltro::BuildForm() {
   SetClientWidth(700);
 }
 
-void TFVentanaFiltro::SetTitle(const AnsiString& text) { SetCaption((AnsiString("Vastora - ") + text).ToUnicode()); }
+void TFVentanaFiltro::SetTitle(const AnsiString& text) {
+  SetCaption((AnsiString("Vastora - ") + text).ToUnicode());
+}
 
 void TFVentanaFiltro::BuildRows() {
   const int captionLeft = LabelDescripcion->x();
@@ -179,7 +186,9 @@ void TFVentanaFiltro::SetupFilterEditor(QWidget* editor, const TFiltroDef& def) 
   switch (def.FKind) {
     case fkNumericCode:
       edit->SetReadOnly(true);
-      edit->Events.OnKeyDown = [this](QObject* s, WORD& k, TShiftState sh) { NumericCodeEditKeyDown(s, k, sh); };
+      edit->Events.OnKeyDown = [this](QObject* s, WORD& k, TShiftState sh) {
+        NumericCodeEditKeyDown(s, k, sh);
+      };
       break;
     case fkBankAccount:
       edit->SetReadOnly(true);
@@ -189,7 +198,9 @@ void TFVentanaFiltro::SetupFilterEditor(QWidget* editor, const TFiltroDef& def) 
     case fkLedgerAccount:
       edit->SetReadOnly(true);
       edit->Events.OnEnter = [this](QObject* s) { LedgerAccountEnter(s); };
-      edit->Events.OnKeyDown = [this](QObject* s, WORD& k, TShiftState sh) { LedgerAccountKeyDown(s, k, sh); };
+      edit->Events.OnKeyDown = [this](QObject* s, WORD& k, TShiftState sh) {
+        LedgerAccountKeyDown(s, k, sh);
+      };
       break;
     case fkDigits:
       edit->SetReadOnly(false);
@@ -212,7 +223,8 @@ void TFVentanaFiltro::SetupFilterEditor(QWidget* editor, const TFiltroDef& def) 
 }
 
 void TFVentanaFiltro::NumericCodeEditKeyDown(QObject* sender, WORD& key, TShiftState shift) {
-  if (auto* edit = qobject_cast<TCustomEdit*>(sender)) NumericCodeKeyDown(edit, key, shift, edit->MaxLength());
+  if (auto* edit = qobject_cast<TCustomEdit*>(sender))
+    NumericCodeKeyDown(edit, key, shift, edit->MaxLength());
   NavigationKeyDown(sender, key, shift);
 }
 
@@ -229,10 +241,17 @@ void TFVentanaFiltro::LedgerAccountKeyDown(QObject* sender, WORD& key, TShiftSta
 void TFVentanaFiltro::NavigationKeyDown(QObject* sender, WORD& key, TShiftState) {
   auto* control = qobject_cast<QWidget*>(sender);
   switch (key) {
-    case VK_RETURN: SelectNext(control, true); break;
-    case VK_ESCAPE: SelectNext(control, false); break;
-    case VK_END: BBAceptar->Click(); break;
-    default: break;
+    case VK_RETURN:
+      SelectNext(control, true);
+      break;
+    case VK_ESCAPE:
+      SelectNext(control, false);
+      break;
+    case VK_END:
+      BBAceptar->Click();
+      break;
+    default:
+      break;
   }
 }
 
@@ -257,7 +276,8 @@ void TFVentanaFiltro::FechaEditExit(QObject* sender) {
   // Take the focus back first, so the control it was going to is never
   // entered, then tell the user.
   edit->setFocus(Qt::OtherFocusReason);
-  MessageBox(AnsiString("Fecha introducida no válida...\n\n").ToUnicode(), u"Error en datos", MB_OK | MB_ICONERROR);
+  MessageBox(AnsiString("Fecha introducida no válida...\n\n").ToUnicode(), u"Error en datos",
+             MB_OK | MB_ICONERROR);
   edit->setFocus(Qt::OtherFocusReason);
 }
 

@@ -3,24 +3,47 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
 
-TMessageBoxRequest MessageBoxRequest(const UnicodeString& text, const UnicodeString& caption, unsigned flags) {
+TMessageBoxRequest MessageBoxRequest(const UnicodeString& text, const UnicodeString& caption,
+                                     unsigned flags) {
   TMessageBoxRequest request;
   request.Text = text;
   request.Caption = caption;
   switch (flags & 0xF) {
-    case MB_OKCANCEL: request.Buttons = {IDOK, IDCANCEL}; break;
-    case MB_ABORTRETRYIGNORE: request.Buttons = {IDABORT, IDRETRY, IDIGNORE}; break;
-    case MB_YESNOCANCEL: request.Buttons = {IDYES, IDNO, IDCANCEL}; break;
-    case MB_YESNO: request.Buttons = {IDYES, IDNO}; break;
-    case MB_RETRYCANCEL: request.Buttons = {IDRETRY, IDCANCEL}; break;
-    default: request.Buttons = {IDOK}; break;
+    case MB_OKCANCEL:
+      request.Buttons = {IDOK, IDCANCEL};
+      break;
+    case MB_ABORTRETRYIGNORE:
+      request.Buttons = {IDABORT, IDRETRY, IDIGNORE};
+      break;
+    case MB_YESNOCANCEL:
+      request.Buttons = {IDYES, IDNO, IDCANCEL};
+      break;
+    case MB_YESNO:
+      request.Buttons = {IDYES, IDNO};
+      break;
+    case MB_RETRYCANCEL:
+      request.Buttons = {IDRETRY, IDCANCEL};
+      break;
+    default:
+      request.Buttons = {IDOK};
+      break;
   }
   switch (flags & 0xF0) {
-    case MB_ICONERROR: request.Icon = TMsgIcon::Error; break;
-    case MB_ICONQUESTION: request.Icon = TMsgIcon::Question; break;
-    case MB_ICONWARNING: request.Icon = TMsgIcon::Warning; break;
-    case MB_ICONINFORMATION: request.Icon = TMsgIcon::Information; break;
-    default: request.Icon = TMsgIcon::None; break;
+    case MB_ICONERROR:
+      request.Icon = TMsgIcon::Error;
+      break;
+    case MB_ICONQUESTION:
+      request.Icon = TMsgIcon::Question;
+      break;
+    case MB_ICONWARNING:
+      request.Icon = TMsgIcon::Warning;
+      break;
+    case MB_ICONINFORMATION:
+      request.Icon = TMsgIcon::Information;
+      break;
+    default:
+      request.Icon = TMsgIcon::None;
+      break;
   }
   size_t defaultIndex = (flags & 0xF00) >> 8;
   if (defaultIndex >= request.Buttons.size()) defaultIndex = 0;
@@ -62,10 +85,10 @@ int MessageDlg(const UnicodeString& text, TMsgDlgType type, std::initializer_lis
   static constexpr struct {
     TMsgDlgBtn button;
     int result;
-  } order[] = {{TMsgDlgBtn::mbYes, mrYes},       {TMsgDlgBtn::mbNo, mrNo},
-               {TMsgDlgBtn::mbOK, mrOk},         {TMsgDlgBtn::mbCancel, mrCancel},
-               {TMsgDlgBtn::mbAbort, mrAbort},   {TMsgDlgBtn::mbRetry, mrRetry},
-               {TMsgDlgBtn::mbIgnore, mrIgnore}, {TMsgDlgBtn::mbAll, mrAll},
+  } order[] = {{TMsgDlgBtn::mbYes, mrYes},         {TMsgDlgBtn::mbNo, mrNo},
+               {TMsgDlgBtn::mbOK, mrOk},           {TMsgDlgBtn::mbCancel, mrCancel},
+               {TMsgDlgBtn::mbAbort, mrAbort},     {TMsgDlgBtn::mbRetry, mrRetry},
+               {TMsgDlgBtn::mbIgnore, mrIgnore},   {TMsgDlgBtn::mbAll, mrAll},
                {TMsgDlgBtn::mbNoToAll, mrNoToAll}, {TMsgDlgBtn::mbYesToAll, mrYesToAll},
                {TMsgDlgBtn::mbClose, mrClose}};
   for (const auto& entry : order) {
@@ -88,7 +111,9 @@ int MessageDlg(const UnicodeString& text, TMsgDlgType type, std::initializer_lis
   return ApplicationServices().MessageBox(request);
 }
 
-void ShowMessage(const UnicodeString& text) { MessageBox(text, ApplicationTitle(), MB_OK); }
+void ShowMessage(const UnicodeString& text) {
+  MessageBox(text, ApplicationTitle(), MB_OK);
+}
 
 void ShowException(const std::exception& error) {
   UnicodeString message;
@@ -110,9 +135,13 @@ void ShowCurrentException() {
   }
 }
 
-bool ExecuteFileDialog(TFileDialogRequest& request) { return ApplicationServices().FileDialog(request); }
+bool ExecuteFileDialog(TFileDialogRequest& request) {
+  return ApplicationServices().FileDialog(request);
+}
 
-bool ExecuteFontDialog(TFontDialogRequest& request) { return ApplicationServices().FontDialog(request); }
+bool ExecuteFontDialog(TFontDialogRequest& request) {
+  return ApplicationServices().FontDialog(request);
+}
 
 bool ExecutePrinterDialog(TPrinterDialogRequest& request) {
   return ApplicationServices().PrinterDialog(request);

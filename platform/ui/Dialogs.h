@@ -40,7 +40,19 @@ TMessageBoxRequest MessageBoxRequest(const UnicodeString& text, const UnicodeStr
 int MessageBox(const UnicodeString& text, const UnicodeString& caption, unsigned flags);
 
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
-enum class TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbClose };
+enum class TMsgDlgBtn {
+  mbYes,
+  mbNo,
+  mbOK,
+  mbCancel,
+  mbAbort,
+  mbRetry,
+  mbIgnore,
+  mbAll,
+  mbNoToAll,
+  mbYesToAll,
+  mbClose
+};
 
 // The class library's MessageDlg: caption from the type ("Warning", "Error",
 // "Information", "Confirm"; the application title for mtCustom). Returns mr*.

@@ -52,7 +52,15 @@ enum : WORD {
   VK_OEM_2 = 191,       // /?
 };
 
-enum class TShiftFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
+enum class TShiftFlag : unsigned {
+  ssShift = 1,
+  ssAlt = 2,
+  ssCtrl = 4,
+  ssLeft = 8,
+  ssRight = 16,
+  ssMiddle = 32,
+  ssDouble = 64
+};
 inline constexpr TShiftFlag ssShift = TShiftFlag::ssShift;
 inline constexpr TShiftFlag ssAlt = TShiftFlag::ssAlt;
 inline constexpr TShiftFlag ssCtrl = TShiftFlag::ssCtrl;

@@ -34,9 +34,13 @@ TAction::~TAction() {
   delete qtAction_;
 }
 
-UnicodeString TAction::Name() const { return FromQString(objectName()); }
+UnicodeString TAction::Name() const {
+  return FromQString(objectName());
+}
 
-void TAction::SetName(const UnicodeString& name) { setObjectName(ToQString(name)); }
+void TAction::SetName(const UnicodeString& name) {
+  setObjectName(ToQString(name));
+}
 
 void TAction::SetCaption(const UnicodeString& caption) {
   caption_ = caption;

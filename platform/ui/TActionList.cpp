@@ -17,9 +17,13 @@ TActionList::~TActionList() {
   }
 }
 
-void TActionList::Insert(TAction* action) { actions_.push_back(action); }
+void TActionList::Insert(TAction* action) {
+  actions_.push_back(action);
+}
 
-void TActionList::Remove(TAction* action) { std::erase(actions_, action); }
+void TActionList::Remove(TAction* action) {
+  std::erase(actions_, action);
+}
 
 TAction* TActionList::FindAction(const UnicodeString& name) const {
   const QString wanted = ToQString(name);

@@ -18,12 +18,22 @@ UnicodeString& Title() {
 
 }  // namespace
 
-TApplicationServices& ApplicationServices() { return current ? *current : QtServices(); }
+TApplicationServices& ApplicationServices() {
+  return current ? *current : QtServices();
+}
 
-TServicesScope::TServicesScope(TApplicationServices& services) : previous_(current) { current = &services; }
+TServicesScope::TServicesScope(TApplicationServices& services) : previous_(current) {
+  current = &services;
+}
 
-TServicesScope::~TServicesScope() { current = previous_; }
+TServicesScope::~TServicesScope() {
+  current = previous_;
+}
 
-const UnicodeString& ApplicationTitle() { return Title(); }
+const UnicodeString& ApplicationTitle() {
+  return Title();
+}
 
-void SetApplicationTitle(const UnicodeString& title) { Title() = title; }
+void SetApplicationTitle(const UnicodeString& title) {
+  Title() = title;
+}

@@ -12,7 +12,9 @@ TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
   connect(this, &QPushButton::clicked, this, &TBitBtn::Click);
 }
 
-void TBitBtn::SetCaption(const UnicodeString& caption) { setText(ToQString(caption)); }
+void TBitBtn::SetCaption(const UnicodeString& caption) {
+  setText(ToQString(caption));
+}
 
 void TBitBtn::Click() {
   if (modalResult_ != 0) {

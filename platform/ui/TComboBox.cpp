@@ -5,13 +5,21 @@
 
 #include "platform/ui/TCustomEdit.h"
 
-TComboBox::TComboBox(QWidget* parent) : QComboBox(parent), Events(this) { setEditable(false); }
+TComboBox::TComboBox(QWidget* parent) : QComboBox(parent), Events(this) {
+  setEditable(false);
+}
 
-void TComboBox::AddItem(const UnicodeString& text) { addItem(ToQString(text)); }
+void TComboBox::AddItem(const UnicodeString& text) {
+  addItem(ToQString(text));
+}
 
-UnicodeString TComboBox::Item(int index) const { return FromQString(itemText(index)); }
+UnicodeString TComboBox::Item(int index) const {
+  return FromQString(itemText(index));
+}
 
-UnicodeString TComboBox::Text() const { return currentIndex() < 0 ? UnicodeString() : FromQString(currentText()); }
+UnicodeString TComboBox::Text() const {
+  return currentIndex() < 0 ? UnicodeString() : FromQString(currentText());
+}
 
 void TComboBox::keyPressEvent(QKeyEvent* event) {
   if (Events.KeyPress(event)) return;

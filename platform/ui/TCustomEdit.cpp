@@ -13,11 +13,17 @@ UnicodeString FromQString(const QString& text) {
 
 TCustomEdit::TCustomEdit(QWidget* parent) : QLineEdit(parent), Events(this) {}
 
-UnicodeString TCustomEdit::Text() const { return FromQString(text()); }
+UnicodeString TCustomEdit::Text() const {
+  return FromQString(text());
+}
 
-void TCustomEdit::SetText(const UnicodeString& text) { setText(ToQString(text)); }
+void TCustomEdit::SetText(const UnicodeString& text) {
+  setText(ToQString(text));
+}
 
-int TCustomEdit::SelStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
+int TCustomEdit::SelStart() const {
+  return hasSelectedText() ? selectionStart() : cursorPosition();
+}
 
 void TCustomEdit::SetSelStart(int start) {
   const int length = static_cast<int>(text().size());
@@ -27,7 +33,9 @@ void TCustomEdit::SetSelStart(int start) {
   setCursorPosition(start);
 }
 
-int TCustomEdit::SelLength() const { return hasSelectedText() ? selectionLength() : 0; }
+int TCustomEdit::SelLength() const {
+  return hasSelectedText() ? selectionLength() : 0;
+}
 
 void TCustomEdit::SetSelLength(int length) {
   const int start = SelStart();

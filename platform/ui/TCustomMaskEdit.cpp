@@ -3,7 +3,9 @@
 namespace {
 
 // Characters that mean something in a Qt input mask.
-bool QtSpecial(QChar c) { return QStringLiteral("AaNnXx90Dd#HhBb><![]{}\\;").contains(c); }
+bool QtSpecial(QChar c) {
+  return QStringLiteral("AaNnXx90Dd#HhBb><![]{}\\;").contains(c);
+}
 
 void AddLiteral(TEditMaskInfo& info, QChar c) {
   if (QtSpecial(c)) info.QtMask += QLatin1Char('\\');
@@ -46,8 +48,11 @@ TEditMaskInfo ParseEditMask(const UnicodeString& editMask) {
       case '\\':
         if (k + 1 < mask.size()) AddLiteral(info, mask[++k]);
         break;
-      case '!': break;
-      case '>': info.QtMask += QLatin1Char('>'); break;
+      case '!':
+        break;
+      case '>':
+        info.QtMask += QLatin1Char('>');
+        break;
       case '<':
         if (k + 1 < mask.size() && mask[k + 1] == QLatin1Char('>')) {
           info.QtMask += QLatin1Char('!');
@@ -56,17 +61,39 @@ TEditMaskInfo ParseEditMask(const UnicodeString& editMask) {
           info.QtMask += QLatin1Char('<');
         }
         break;
-      case 'L': AddField(info, 'A'); break;
-      case 'l': AddField(info, 'a'); break;
-      case 'A': AddField(info, 'N'); break;
-      case 'a': AddField(info, 'n'); break;
-      case 'C': AddField(info, 'X'); break;
-      case 'c': AddField(info, 'x'); break;
-      case '0': AddField(info, '9'); break;
-      case '9': AddField(info, '0'); break;
-      case '#': AddField(info, '#'); break;
-      case '_': AddLiteral(info, QLatin1Char(' ')); break;
-      default: AddLiteral(info, c); break;
+      case 'L':
+        AddField(info, 'A');
+        break;
+      case 'l':
+        AddField(info, 'a');
+        break;
+      case 'A':
+        AddField(info, 'N');
+        break;
+      case 'a':
+        AddField(info, 'n');
+        break;
+      case 'C':
+        AddField(info, 'X');
+        break;
+      case 'c':
+        AddField(info, 'x');
+        break;
+      case '0':
+        AddField(info, '9');
+        break;
+      case '9':
+        AddField(info, '0');
+        break;
+      case '#':
+        AddField(info, '#');
+        break;
+      case '_':
+        AddLiteral(info, QLatin1Char(' '));
+        break;
+      default:
+        AddLiteral(info, c);
+        break;
     }
   }
   if (info.Literal.empty()) {
@@ -102,6 +129,10 @@ UnicodeString TCustomMaskEdit::Text() const {
   return FromQString(result);
 }
 
-void TCustomMaskEdit::SetText(const UnicodeString& text) { TCustomEdit::SetText(text); }
+void TCustomMaskEdit::SetText(const UnicodeString& text) {
+  TCustomEdit::SetText(text);
+}
 
-UnicodeString TCustomMaskEdit::EditText() const { return FromQString(displayText()); }
+UnicodeString TCustomMaskEdit::EditText() const {
+  return FromQString(displayText());
+}

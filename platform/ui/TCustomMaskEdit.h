@@ -13,9 +13,9 @@
 
 // An edit mask taken apart; exposed for tests.
 struct TEditMaskInfo {
-  QString QtMask;              // the mask as a Qt input mask (empty for no mask)
-  std::vector<bool> Literal;   // per position of the displayed text: a literal character
-  bool KeepLiterals = true;    // the second field: 0 leaves literals out of Text
+  QString QtMask;             // the mask as a Qt input mask (empty for no mask)
+  std::vector<bool> Literal;  // per position of the displayed text: a literal character
+  bool KeepLiterals = true;   // the second field: 0 leaves literals out of Text
   QChar Blank = QLatin1Char('_');
 };
 TEditMaskInfo ParseEditMask(const UnicodeString& editMask);

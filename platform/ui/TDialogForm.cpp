@@ -11,13 +11,21 @@ TDialogForm::TDialogForm(QWidget* parent) : QDialog(parent) {}
 
 TDialogForm::~TDialogForm() = default;
 
-UnicodeString TDialogForm::Caption() const { return FromQString(windowTitle()); }
+UnicodeString TDialogForm::Caption() const {
+  return FromQString(windowTitle());
+}
 
-void TDialogForm::SetCaption(const UnicodeString& caption) { setWindowTitle(ToQString(caption)); }
+void TDialogForm::SetCaption(const UnicodeString& caption) {
+  setWindowTitle(ToQString(caption));
+}
 
-void TDialogForm::SetClientWidth(int width) { resize(width, height()); }
+void TDialogForm::SetClientWidth(int width) {
+  resize(width, height());
+}
 
-void TDialogForm::SetClientHeight(int height) { resize(width(), height); }
+void TDialogForm::SetClientHeight(int height) {
+  resize(width(), height);
+}
 
 int TDialogForm::ShowModal() {
   modalResult_ = mrNone;
@@ -58,7 +66,8 @@ void TDialogForm::childEvent(QChildEvent* event) {
   if (event->added()) {
     Register(event->child());
   } else if (event->removed()) {
-    std::erase_if(tabList_, [&](const QPointer<QObject>& entry) { return entry.isNull() || entry == event->child(); });
+    std::erase_if(tabList_,
+                  [&](const QPointer<QObject>& entry) { return entry.isNull() || entry == event->child(); });
   }
   QDialog::childEvent(event);
 }
@@ -118,7 +127,8 @@ void TDialogForm::SelectNext(QWidget* current, bool forward) {
   if (stops.empty()) return;
   // A child of a control (a combo box's line edit) counts as the control.
   auto at = stops.end();
-  for (QWidget* w = current; w && at == stops.end(); w = w->parentWidget()) at = std::find(stops.begin(), stops.end(), w);
+  for (QWidget* w = current; w && at == stops.end(); w = w->parentWidget())
+    at = std::find(stops.begin(), stops.end(), w);
   size_t index;
   if (at == stops.end()) {
     index = forward ? 0 : stops.size() - 1;

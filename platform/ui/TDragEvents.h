@@ -17,7 +17,8 @@ enum class TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 using TStartDragEvent = std::function<void(QObject* sender)>;
 // (sender = the control under the cursor, source = the dragged control, x and y
 // in the sender's coordinates, state, accept: true on entry, the handler may clear it).
-using TDragOverEvent = std::function<void(QObject* sender, QObject* source, int x, int y, TDragState state, bool& accept)>;
+using TDragOverEvent =
+    std::function<void(QObject* sender, QObject* source, int x, int y, TDragState state, bool& accept)>;
 // (sender = the control that accepted the drop, source, x, y in the sender's coordinates).
 using TDragDropEvent = std::function<void(QObject* sender, QObject* source, int x, int y)>;
 // (sender = the dragged control, target = the control that took the drop or nullptr, x, y).

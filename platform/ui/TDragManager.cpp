@@ -59,7 +59,8 @@ void TDragManager::DragTo(QPoint global) {
     if (TDragEvents* events = TDragEvents::Find(target_); events && events->OnDragOver) {
       bool accept = true;
       const QPoint at = target_->mapFromGlobal(global);
-      RunGuarded([&] { events->OnDragOver(target_, source_, at.x(), at.y(), TDragState::dsDragLeave, accept); });
+      RunGuarded(
+          [&] { events->OnDragOver(target_, source_, at.x(), at.y(), TDragState::dsDragLeave, accept); });
     }
   }
   const TDragState state = target != target_ ? TDragState::dsDragEnter : TDragState::dsDragMove;
@@ -109,7 +110,8 @@ void TDragManager::Finish(bool drop, QPoint global) {
     if (TDragEvents* events = TDragEvents::Find(target); events && events->OnDragOver) {
       bool ignored = true;
       const QPoint at = target->mapFromGlobal(global);
-      RunGuarded([&] { events->OnDragOver(target, source, at.x(), at.y(), TDragState::dsDragLeave, ignored); });
+      RunGuarded(
+          [&] { events->OnDragOver(target, source, at.x(), at.y(), TDragState::dsDragLeave, ignored); });
     }
   }
   if (accepted && target && source) {

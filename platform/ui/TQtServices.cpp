@@ -17,34 +17,55 @@
 
 namespace {
 
-QString Q(const UnicodeString& text) { return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())); }
+QString Q(const UnicodeString& text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
 
-UnicodeString U(const QString& text) { return UnicodeString(reinterpret_cast<const char16_t*>(text.utf16()), text.size()); }
+UnicodeString U(const QString& text) {
+  return UnicodeString(reinterpret_cast<const char16_t*>(text.utf16()), text.size());
+}
 
 QMessageBox::StandardButton StandardButton(int result) {
   switch (result) {
-    case mrOk: return QMessageBox::Ok;
-    case mrCancel: return QMessageBox::Cancel;
-    case mrAbort: return QMessageBox::Abort;
-    case mrRetry: return QMessageBox::Retry;
-    case mrIgnore: return QMessageBox::Ignore;
-    case mrYes: return QMessageBox::Yes;
-    case mrNo: return QMessageBox::No;
-    case mrAll: return QMessageBox::YesToAll;  // Qt has no plain "All"
-    case mrNoToAll: return QMessageBox::NoToAll;
-    case mrYesToAll: return QMessageBox::YesToAll;
-    case mrClose: return QMessageBox::Close;
-    default: return QMessageBox::NoButton;
+    case mrOk:
+      return QMessageBox::Ok;
+    case mrCancel:
+      return QMessageBox::Cancel;
+    case mrAbort:
+      return QMessageBox::Abort;
+    case mrRetry:
+      return QMessageBox::Retry;
+    case mrIgnore:
+      return QMessageBox::Ignore;
+    case mrYes:
+      return QMessageBox::Yes;
+    case mrNo:
+      return QMessageBox::No;
+    case mrAll:
+      return QMessageBox::YesToAll;  // Qt has no plain "All"
+    case mrNoToAll:
+      return QMessageBox::NoToAll;
+    case mrYesToAll:
+      return QMessageBox::YesToAll;
+    case mrClose:
+      return QMessageBox::Close;
+    default:
+      return QMessageBox::NoButton;
   }
 }
 
 QMessageBox::Icon Icon(TMsgIcon icon) {
   switch (icon) {
-    case TMsgIcon::Error: return QMessageBox::Critical;
-    case TMsgIcon::Question: return QMessageBox::Question;
-    case TMsgIcon::Warning: return QMessageBox::Warning;
-    case TMsgIcon::Information: return QMessageBox::Information;
-    case TMsgIcon::None: break;
+    case TMsgIcon::Error:
+      return QMessageBox::Critical;
+    case TMsgIcon::Question:
+      return QMessageBox::Question;
+    case TMsgIcon::Warning:
+      return QMessageBox::Warning;
+    case TMsgIcon::Information:
+      return QMessageBox::Information;
+    case TMsgIcon::None:
+      break;
   }
   return QMessageBox::NoIcon;
 }
@@ -80,7 +101,8 @@ int TQtServices::MessageBox(const TMessageBoxRequest& request) {
 }
 
 bool TQtServices::FileDialog(TFileDialogRequest& request) {
-  QFileDialog dialog(QApplication::activeWindow(), Q(request.Title), Q(request.InitialDir), QtFileFilter(request.Filter));
+  QFileDialog dialog(QApplication::activeWindow(), Q(request.Title), Q(request.InitialDir),
+                     QtFileFilter(request.Filter));
   dialog.setAcceptMode(request.Kind == TFileDialogRequest::TKind::Save ? QFileDialog::AcceptSave
                                                                        : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.Kind == TFileDialogRequest::TKind::Open && request.FileMustExist

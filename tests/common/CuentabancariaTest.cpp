@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string Utf8(const AnsiString& text) { return text.ToUtf8(); }
+std::string Utf8(const AnsiString& text) {
+  return text.ToUtf8();
+}
 
 TEST(TCuentaBancariaOLD, SplitsTheCodeIntoItsParts) {
   TCuentaBancariaOLD account;
@@ -53,10 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
     Ccc, CheckDigits,
     testing::Values(CheckCase{"12345678061234567890", "06"},  // sums 231 (11 counts as 0) and 280
                     CheckCase{"00000002000000000000", "10"},  // sum 12: 10 counts as 1
-                    CheckCase{"00000000000000000000", "00"},
-                    CheckCase{"20852066623456789011", "62"},
-                    CheckCase{"", "  "},
-                    CheckCase{"12345678", "0 "}));  // no number yet
+                    CheckCase{"00000000000000000000", "00"}, CheckCase{"20852066623456789011", "62"},
+                    CheckCase{"", "  "}, CheckCase{"12345678", "0 "}));  // no number yet
 
 TEST(TCuentaBancariaOLD, CompleteNumberPadsOnlyOnceTheFirstTenAreThere) {
   TCuentaBancariaOLD account;
@@ -80,7 +80,9 @@ struct KeyCase {
   bool passes;
 };
 
-std::ostream& operator<<(std::ostream& out, const KeyCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const KeyCase& c) {
+  return out << c.name;
+}
 
 class BankAccountKeys : public testing::TestWithParam<KeyCase> {
  protected:
@@ -113,35 +115,36 @@ const TShiftState kShift{ssShift};
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, BankAccountKeys,
-    testing::Values(
-        KeyCase{"DigitAtCaret", "1234", 2, 0, '9', kNone, "12934", 3, false},
-        KeyCase{"DigitAtEnd", "1234", 4, 0, '5', kNone, "12345", 5, false},
-        KeyCase{"PadDigit", "1234", 4, 0, VK_NUMPAD0 + 7, kNone, "12347", 5, false},
-        KeyCase{"DigitOnFullRefused", "12345678061234567890", 20, 0, '1', kNone, "12345678061234567890", 20, false},
-        KeyCase{"DigitReplacesSelection", "12345678061234567890", 10, 4, '0', kNone, "1234567806"
-                                                                                     "0567890",
-                11, false},
-        KeyCase{"BackspaceRemovesBeforeCaret", "12345", 3, 0, VK_BACK, kNone, "1245", 2, false},
-        KeyCase{"BackspaceRemovesSelection", "12345", 1, 3, VK_BACK, kNone, "15", 1, false},
-        KeyCase{"BackspaceAtStartDoesNothing", "12345", 0, 0, VK_BACK, kNone, "12345", 0, false},
-        KeyCase{"BackspaceSelectionAtStart", "12345", 0, 2, VK_BACK, kNone, "345", 0, false},
-        KeyCase{"DeleteAtCaret", "12345", 1, 0, VK_DELETE, kNone, "1345", 1, false},
-        KeyCase{"DeleteSelection", "12345", 1, 2, VK_DELETE, kNone, "145", 1, false},
-        KeyCase{"DeleteAtTwentyDoesNothing", "12345678061234567890", 20, 0, VK_DELETE, kNone,
-                "12345678061234567890", 20, false},
-        KeyCase{"HomeSwallowed", "12345", 3, 0, VK_HOME, kNone, "12345", 0, false},
-        KeyCase{"ShiftHomePasses", "12345", 3, 0, VK_HOME, kShift, "12345", 3, true},
-        KeyCase{"EndPasses", "12345", 1, 0, VK_END, kNone, "12345", 5, true},
-        KeyCase{"LeftStopsAtStart", "12345", 0, 0, VK_LEFT, kNone, "12345", 0, false},
-        KeyCase{"RightStopsAtEnd", "12345", 5, 0, VK_RIGHT, kNone, "12345", 5, false},
-        KeyCase{"RightMoves", "12345", 2, 0, VK_RIGHT, kNone, "12345", 3, false},
-        KeyCase{"EscPasses", "12345", 2, 0, VK_ESCAPE, kNone, "12345", 2, true},
-        KeyCase{"LetterSwallowed", "12345", 2, 0, 'X', kNone, "12345", 2, false},
-        KeyCase{"PointSwallowed", "12345", 2, 0, VK_OEM_PERIOD, kNone, "12345", 2, false},
-        // Enter with fewer than ten characters completes nothing and asks nothing.
-        KeyCase{"EnterShortPasses", "123456789", 3, 0, VK_RETURN, kNone, "123456789", 9, true},
-        KeyCase{"EnterRightDigitsNoQuestion", "12345678061234567890", 3, 0, VK_RETURN, kNone,
-                "12345678061234567890", 20, true}),
+    testing::Values(KeyCase{"DigitAtCaret", "1234", 2, 0, '9', kNone, "12934", 3, false},
+                    KeyCase{"DigitAtEnd", "1234", 4, 0, '5', kNone, "12345", 5, false},
+                    KeyCase{"PadDigit", "1234", 4, 0, VK_NUMPAD0 + 7, kNone, "12347", 5, false},
+                    KeyCase{"DigitOnFullRefused", "12345678061234567890", 20, 0, '1', kNone,
+                            "12345678061234567890", 20, false},
+                    KeyCase{"DigitReplacesSelection", "12345678061234567890", 10, 4, '0', kNone,
+                            "1234567806"
+                            "0567890",
+                            11, false},
+                    KeyCase{"BackspaceRemovesBeforeCaret", "12345", 3, 0, VK_BACK, kNone, "1245", 2, false},
+                    KeyCase{"BackspaceRemovesSelection", "12345", 1, 3, VK_BACK, kNone, "15", 1, false},
+                    KeyCase{"BackspaceAtStartDoesNothing", "12345", 0, 0, VK_BACK, kNone, "12345", 0, false},
+                    KeyCase{"BackspaceSelectionAtStart", "12345", 0, 2, VK_BACK, kNone, "345", 0, false},
+                    KeyCase{"DeleteAtCaret", "12345", 1, 0, VK_DELETE, kNone, "1345", 1, false},
+                    KeyCase{"DeleteSelection", "12345", 1, 2, VK_DELETE, kNone, "145", 1, false},
+                    KeyCase{"DeleteAtTwentyDoesNothing", "12345678061234567890", 20, 0, VK_DELETE, kNone,
+                            "12345678061234567890", 20, false},
+                    KeyCase{"HomeSwallowed", "12345", 3, 0, VK_HOME, kNone, "12345", 0, false},
+                    KeyCase{"ShiftHomePasses", "12345", 3, 0, VK_HOME, kShift, "12345", 3, true},
+                    KeyCase{"EndPasses", "12345", 1, 0, VK_END, kNone, "12345", 5, true},
+                    KeyCase{"LeftStopsAtStart", "12345", 0, 0, VK_LEFT, kNone, "12345", 0, false},
+                    KeyCase{"RightStopsAtEnd", "12345", 5, 0, VK_RIGHT, kNone, "12345", 5, false},
+                    KeyCase{"RightMoves", "12345", 2, 0, VK_RIGHT, kNone, "12345", 3, false},
+                    KeyCase{"EscPasses", "12345", 2, 0, VK_ESCAPE, kNone, "12345", 2, true},
+                    KeyCase{"LetterSwallowed", "12345", 2, 0, 'X', kNone, "12345", 2, false},
+                    KeyCase{"PointSwallowed", "12345", 2, 0, VK_OEM_PERIOD, kNone, "12345", 2, false},
+                    // Enter with fewer than ten characters completes nothing and asks nothing.
+                    KeyCase{"EnterShortPasses", "123456789", 3, 0, VK_RETURN, kNone, "123456789", 9, true},
+                    KeyCase{"EnterRightDigitsNoQuestion", "12345678061234567890", 3, 0, VK_RETURN, kNone,
+                            "12345678061234567890", 20, true}),
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST(TCuentaBancariaOLD, TwentyDigitsTypedFillTheAccountAndATwentyFirstIsRefused) {
@@ -166,7 +169,9 @@ struct EnterCase {
   const char* after;
 };
 
-std::ostream& operator<<(std::ostream& out, const EnterCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const EnterCase& c) {
+  return out << c.name;
+}
 
 class BankAccountEnter : public testing::TestWithParam<EnterCase> {
  protected:
@@ -205,12 +210,13 @@ TEST_P(BankAccountEnter, CompletesChecksAndAsks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Enter, BankAccountEnter,
-    testing::Values(EnterCase{"WrongDigitsCorrectedOnYes", "12345678071234567890", mrYes, "12345678061234567890"},
-                    EnterCase{"WrongDigitsKeptOnNo", "12345678071234567890", mrNo, "12345678071234567890"},
-                    // Ten characters: the number becomes ten zeros and is checked at once.
-                    EnterCase{"TenCharactersCompletedThenChecked", "1234567806", mrYes, "12345678000000000000"},
-                    EnterCase{"ShortNumberPaddedThenAsked", "12345678061234", mrNo, "12345678060000001234"},
-                    EnterCase{"CompletedRightDigits", "0000000000", mrNone, "00000000000000000000"}),
+    testing::Values(
+        EnterCase{"WrongDigitsCorrectedOnYes", "12345678071234567890", mrYes, "12345678061234567890"},
+        EnterCase{"WrongDigitsKeptOnNo", "12345678071234567890", mrNo, "12345678071234567890"},
+        // Ten characters: the number becomes ten zeros and is checked at once.
+        EnterCase{"TenCharactersCompletedThenChecked", "1234567806", mrYes, "12345678000000000000"},
+        EnterCase{"ShortNumberPaddedThenAsked", "12345678061234", mrNo, "12345678060000001234"},
+        EnterCase{"CompletedRightDigits", "0000000000", mrNone, "00000000000000000000"}),
     [](const testing::TestParamInfo<EnterCase>& info) { return std::string(info.param.name); });
 
 TEST(TCuentaBancariaOLD, KeysOfAnotherControlAreLeftAlone) {

@@ -37,7 +37,9 @@ struct ShorthandCase {
   const char* expected;
 };
 
-std::ostream& operator<<(std::ostream& out, const ShorthandCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const ShorthandCase& c) {
+  return out << c.name;
+}
 
 class PointShorthand : public testing::TestWithParam<ShorthandCase> {
  protected:
@@ -59,22 +61,26 @@ INSTANTIATE_TEST_SUITE_P(
         ShorthandCase{"PadPoint", {'4', '3', VK_DECIMAL, '5', VK_RETURN}, "4300000005"},
         ShorthandCase{"NoPointPadsOnTheRight", {'4', '3', VK_RETURN}, "4300000000"},
         ShorthandCase{"TwoAfterThePoint", {'5', '7', '2', VK_OEM_PERIOD, '1', '2', VK_RETURN}, "5720000012"},
-        ShorthandCase{"ZerosAfterPointCountForNothing", {'4', '3', VK_OEM_PERIOD, '0', '0', '5', VK_RETURN},
+        ShorthandCase{"ZerosAfterPointCountForNothing",
+                      {'4', '3', VK_OEM_PERIOD, '0', '0', '5', VK_RETURN},
                       "4300000005"},
         ShorthandCase{"PointAtStart", {VK_OEM_PERIOD, '5', VK_RETURN}, "0000000005"},
-        ShorthandCase{"PointPressedAgainMoves", {'4', VK_OEM_PERIOD, '3', VK_OEM_PERIOD, '5', VK_RETURN},
-                      "4300000005"},
-        ShorthandCase{"EnterTwiceSameAsOnce", {'4', '3', VK_OEM_PERIOD, '5', VK_RETURN, VK_RETURN}, "4300000005"},
+        ShorthandCase{
+            "PointPressedAgainMoves", {'4', VK_OEM_PERIOD, '3', VK_OEM_PERIOD, '5', VK_RETURN}, "4300000005"},
+        ShorthandCase{
+            "EnterTwiceSameAsOnce", {'4', '3', VK_OEM_PERIOD, '5', VK_RETURN, VK_RETURN}, "4300000005"},
         ShorthandCase{"FullCodeWithoutPointUnchanged",
                       {'1', '2', '3', '4', '5', '6', '7', '8', '9', '0', VK_RETURN},
                       "1234567890"},
         ShorthandCase{"EleventhDigitRefused",
                       {'1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '1', VK_RETURN},
                       "1234567890"},
-        ShorthandCase{"PadDigits", {VK_NUMPAD0 + 4, VK_NUMPAD0 + 3, VK_DECIMAL, VK_NUMPAD0 + 5, VK_RETURN},
+        ShorthandCase{"PadDigits",
+                      {VK_NUMPAD0 + 4, VK_NUMPAD0 + 3, VK_DECIMAL, VK_NUMPAD0 + 5, VK_RETURN},
                       "4300000005"},
         // A point left behind the end of the code by Backspace still fills the code to its length.
-        ShorthandCase{"PointBehindEndAfterBackspace", {'4', '3', '2', VK_OEM_PERIOD, VK_BACK, VK_BACK, VK_RETURN},
+        ShorthandCase{"PointBehindEndAfterBackspace",
+                      {'4', '3', '2', VK_OEM_PERIOD, VK_BACK, VK_BACK, VK_RETURN},
                       "4000000000"}),
     [](const testing::TestParamInfo<ShorthandCase>& info) { return std::string(info.param.name); });
 
@@ -90,7 +96,9 @@ struct KeyCase {
   bool passes;
 };
 
-std::ostream& operator<<(std::ostream& out, const KeyCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const KeyCase& c) {
+  return out << c.name;
+}
 
 class LedgerAccountKeys : public testing::TestWithParam<KeyCase> {
  protected:
@@ -121,20 +129,20 @@ const TShiftState kShift{ssShift};
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, LedgerAccountKeys,
-    testing::Values(
-        KeyCase{"DigitInserted", "4300", 2, 0, '7', kNone, "43700", 3, false},
-        KeyCase{"DigitReplacesSelection", "4300", 1, 2, '9', kNone, "490", 2, false},
-        KeyCase{"BackspaceAtStartDoesNothing", "4300", 0, 0, VK_BACK, kNone, "4300", 0, false},
-        KeyCase{"BackspaceBeforeCaret", "4300", 2, 0, VK_BACK, kNone, "400", 1, false},
-        KeyCase{"DeleteAtLengthDoesNothing", "1234567890", 10, 0, VK_DELETE, kNone, "1234567890", 10, false},
-        KeyCase{"DeleteAtCaret", "4300", 0, 0, VK_DELETE, kNone, "300", 0, false},
-        KeyCase{"CommaSwallowed", "4300", 2, 0, VK_OEM_COMMA, kNone, "4300", 2, false},
-        KeyCase{"LetterSwallowed", "4300", 2, 0, 'K', kNone, "4300", 2, false},
-        KeyCase{"PointKeepsTextAndCaret", "4300", 2, 0, VK_OEM_PERIOD, kNone, "4300", 2, false},
-        KeyCase{"EndPasses", "4300", 0, 0, VK_END, kNone, "4300", 4, true},
-        KeyCase{"ShiftLeftPasses", "4300", 2, 0, VK_LEFT, kShift, "4300", 2, true},
-        KeyCase{"LeftMoves", "4300", 2, 0, VK_LEFT, kNone, "4300", 1, false},
-        KeyCase{"EscPasses", "4300", 2, 0, VK_ESCAPE, kNone, "4300", 2, true}),
+    testing::Values(KeyCase{"DigitInserted", "4300", 2, 0, '7', kNone, "43700", 3, false},
+                    KeyCase{"DigitReplacesSelection", "4300", 1, 2, '9', kNone, "490", 2, false},
+                    KeyCase{"BackspaceAtStartDoesNothing", "4300", 0, 0, VK_BACK, kNone, "4300", 0, false},
+                    KeyCase{"BackspaceBeforeCaret", "4300", 2, 0, VK_BACK, kNone, "400", 1, false},
+                    KeyCase{"DeleteAtLengthDoesNothing", "1234567890", 10, 0, VK_DELETE, kNone, "1234567890",
+                            10, false},
+                    KeyCase{"DeleteAtCaret", "4300", 0, 0, VK_DELETE, kNone, "300", 0, false},
+                    KeyCase{"CommaSwallowed", "4300", 2, 0, VK_OEM_COMMA, kNone, "4300", 2, false},
+                    KeyCase{"LetterSwallowed", "4300", 2, 0, 'K', kNone, "4300", 2, false},
+                    KeyCase{"PointKeepsTextAndCaret", "4300", 2, 0, VK_OEM_PERIOD, kNone, "4300", 2, false},
+                    KeyCase{"EndPasses", "4300", 0, 0, VK_END, kNone, "4300", 4, true},
+                    KeyCase{"ShiftLeftPasses", "4300", 2, 0, VK_LEFT, kShift, "4300", 2, true},
+                    KeyCase{"LeftMoves", "4300", 2, 0, VK_LEFT, kNone, "4300", 1, false},
+                    KeyCase{"EscPasses", "4300", 2, 0, VK_ESCAPE, kNone, "4300", 2, true}),
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST(TCuentaContable, ClearForgetsThePoint) {

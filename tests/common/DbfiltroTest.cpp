@@ -45,8 +45,10 @@ std::function<void(TFVentanaFiltro&)> Entries(std::vector<std::pair<const char*,
   return [rows](TFVentanaFiltro& dialog) {
     for (size_t i = 0; i < rows.size(); ++i) {
       const std::u16string n = std::u16string(u"") + char16_t(u'0' + i);
-      qobject_cast<TMaskEdit*>(dialog.FindComponent(u"IniEdit" + n))->SetText(AnsiString(rows[i].first).ToUnicode());
-      qobject_cast<TMaskEdit*>(dialog.FindComponent(u"FinEdit" + n))->SetText(AnsiString(rows[i].second).ToUnicode());
+      qobject_cast<TMaskEdit*>(dialog.FindComponent(u"IniEdit" + n))
+          ->SetText(AnsiString(rows[i].first).ToUnicode());
+      qobject_cast<TMaskEdit*>(dialog.FindComponent(u"FinEdit" + n))
+          ->SetText(AnsiString(rows[i].second).ToUnicode());
     }
   };
 }
@@ -105,7 +107,8 @@ TEST_F(DataSetFilter, ANameWithAQuoteSelectsItsRow) {
   AnswerDialog(Entries({{"O'Brien", "O'Brien"}}));
   EXPECT_EQ(filter.Execute(), 1);
   EXPECT_EQ(Names(), (std::vector<std::string>{"O'Brien"}));
-  EXPECT_EQ(AnsiString::FromUnicode(data.Filter()).ToUtf8(), "(NOMBRE >= 'O''Brien' AND NOMBRE <= 'O''Brien')");
+  EXPECT_EQ(AnsiString::FromUnicode(data.Filter()).ToUtf8(),
+            "(NOMBRE >= 'O''Brien' AND NOMBRE <= 'O''Brien')");
   EXPECT_TRUE(data.Filtered());
   EXPECT_EQ(filter.Description().ToUtf8(), "Nombre : O'Brien - O'Brien");
   EXPECT_TRUE(services.MessageBoxes.empty());
@@ -119,7 +122,9 @@ struct RangeCase {
   std::vector<std::string> rows;
 };
 
-std::ostream& operator<<(std::ostream& out, const RangeCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const RangeCase& c) {
+  return out << c.name;
+}
 
 class DataSetRanges : public DataSetFilter, public testing::WithParamInterface<RangeCase> {};
 

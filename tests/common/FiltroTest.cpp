@@ -16,7 +16,9 @@ struct ConditionCase {
   const char* condition;
 };
 
-std::ostream& operator<<(std::ostream& out, const ConditionCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const ConditionCase& c) {
+  return out << c.name;
+}
 
 class Conditions : public testing::TestWithParam<ConditionCase> {};
 
@@ -37,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConditionCase{"NumericCode", fkNumericCode, "000010", "000200", true,
                       "(NOMBRE >= '000010' AND NOMBRE <= '000200')"},
         ConditionCase{"ChoiceValue", fkChoice, "1", "1", false, "(NOMBRE >= '1' AND NOMBRE <= '1')"},
-        ConditionCase{"QuoteDoubled", 0, "O'Brien", "O'Brien", true, "(NOMBRE >= 'O''Brien' AND NOMBRE <= 'O''Brien')"},
+        ConditionCase{"QuoteDoubled", 0, "O'Brien", "O'Brien", true,
+                      "(NOMBRE >= 'O''Brien' AND NOMBRE <= 'O''Brien')"},
         // An entry shaped to break out of its literal stays one literal.
         ConditionCase{"InjectionStaysALiteral", 0, "x') OR (1=1", "z", true,
                       "(NOMBRE >= 'x'') OR (1=1' AND NOMBRE <= 'z')"},

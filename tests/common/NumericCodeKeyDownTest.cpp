@@ -21,7 +21,9 @@ struct KeyCase {
   bool modified;  // the edit's modified flag set
 };
 
-std::ostream& operator<<(std::ostream& out, const KeyCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const KeyCase& c) {
+  return out << c.name;
+}
 
 class NumericCodeKeys : public testing::TestWithParam<KeyCase> {
  protected:
@@ -42,10 +44,10 @@ TEST_P(NumericCodeKeys, EditsTextCaretAndKeyAsTheTableSays) {
 
   EXPECT_EQ(AnsiString::FromUnicode(edit.Text()).ToUtf8(), c.after);
   EXPECT_EQ(edit.SelStart(), c.caretAfter);
-  EXPECT_EQ(edit.SelLength(), c.key == VK_HOME || c.key == VK_LEFT || c.key == VK_RIGHT || c.key == VK_END ||
-                                      c.modified
-                                  ? 0
-                                  : c.selection);
+  EXPECT_EQ(edit.SelLength(),
+            c.key == VK_HOME || c.key == VK_LEFT || c.key == VK_RIGHT || c.key == VK_END || c.modified
+                ? 0
+                : c.selection);
   EXPECT_EQ(key, c.passes ? c.key : 0);
   EXPECT_EQ(edit.Modified(), c.modified);
 }
@@ -72,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Backspace and Delete.
         KeyCase{"BackspaceAtEnd", "123456", 6, 0, VK_BACK, kNone, "012345", 6, false, true},
         KeyCase{"BackspaceAtStartDoesNothing", "123456", 0, 0, VK_BACK, kNone, "123456", 0, false, false},
-        KeyCase{"BackspaceSelectionAtStartDoesNothing", "123456", 0, 3, VK_BACK, kNone, "123456", 0, false, false},
+        KeyCase{"BackspaceSelectionAtStartDoesNothing", "123456", 0, 3, VK_BACK, kNone, "123456", 0, false,
+                false},
         KeyCase{"BackspaceSelectionKeepsCaret", "123456", 2, 2, VK_BACK, kNone, "001256", 2, false, true},
         KeyCase{"BackspaceOnEmptyDoesNothing", "", 0, 0, VK_BACK, kNone, "", 0, false, false},
         KeyCase{"DeleteAtStart", "123456", 0, 0, VK_DELETE, kNone, "023456", 1, false, true},

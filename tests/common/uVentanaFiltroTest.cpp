@@ -22,8 +22,8 @@ class FilterDialog : public testing::Test {
  protected:
   void SetUp() override { QtTestApp(); }
 
-  TFiltroDef* Add(const char* column, unsigned char kind, int maxLength, const char* caption, const char* from = "",
-                  const char* to = "", const char* mask = "") {
+  TFiltroDef* Add(const char* column, unsigned char kind, int maxLength, const char* caption,
+                  const char* from = "", const char* to = "", const char* mask = "") {
     owned.push_back(std::make_unique<TFiltroDef>(column, kind, maxLength, caption, from, to, mask));
     defs.Add(owned.back().get());
     return owned.back().get();
@@ -108,9 +108,12 @@ TEST_F(FilterDialog, SetsEditorsUpByKind) {
     const char* name;
     bool readOnly;
     const char* mask;
-  } expected[] = {{"IniEdit0", true, ""},  {"FinEdit1", true, ""},
-                  {"IniEdit2", true, ""},  {"FinEdit3", false, "999999;0; "},
-                  {"IniEdit4", false, "!99/99/0000;0;_"}, {"FinEdit5", false, ">LLL;1;_"}};
+  } expected[] = {{"IniEdit0", true, ""},
+                  {"FinEdit1", true, ""},
+                  {"IniEdit2", true, ""},
+                  {"FinEdit3", false, "999999;0; "},
+                  {"IniEdit4", false, "!99/99/0000;0;_"},
+                  {"FinEdit5", false, ">LLL;1;_"}};
   for (const auto& e : expected) {
     TMaskEdit* edit = Find(dialog, e.name);
     ASSERT_NE(edit, nullptr) << e.name;
@@ -148,8 +151,12 @@ TEST_F(FilterDialog, EnterAndEscMoveThroughTheRowsAndEscDoesNotClose) {
   const struct {
     WORD key;
     const char* focused;
-  } steps[] = {{VK_RETURN, "FinEdit0"}, {VK_RETURN, "IniEdit1"}, {VK_RETURN, "FinEdit1"},
-               {VK_ESCAPE, "IniEdit1"}, {VK_ESCAPE, "FinEdit0"}, {VK_ESCAPE, "IniEdit0"},
+  } steps[] = {{VK_RETURN, "FinEdit0"},
+               {VK_RETURN, "IniEdit1"},
+               {VK_RETURN, "FinEdit1"},
+               {VK_ESCAPE, "IniEdit1"},
+               {VK_ESCAPE, "FinEdit0"},
+               {VK_ESCAPE, "IniEdit0"},
                // Esc in the first editor goes round to the last control of the tab order.
                {VK_ESCAPE, "BBCancelar"}};
   for (const auto& step : steps) {
@@ -238,7 +245,8 @@ TEST_F(FilterDialog, OkWritesTheEntriesBackAndCancelLeavesThem) {
     TFVentanaFiltro dialog(&defs, nullptr);
     Find(dialog, "IniEdit0")->SetText(u"B");
     Find(dialog, "FinEdit1")->SetText(u"4567");
-    QMetaObject::invokeMethod(dialog.BBCancelar, [&] { dialog.BBCancelar->Click(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        dialog.BBCancelar, [&] { dialog.BBCancelar->Click(); }, Qt::QueuedConnection);
     EXPECT_EQ(dialog.ShowModal(), 2);
   }
   EXPECT_EQ(name->FFrom.ToUtf8(), "A");
@@ -247,7 +255,8 @@ TEST_F(FilterDialog, OkWritesTheEntriesBackAndCancelLeavesThem) {
     TFVentanaFiltro dialog(&defs, nullptr);
     Find(dialog, "IniEdit0")->SetText(u"B");
     Find(dialog, "FinEdit1")->SetText(u"4567");
-    QMetaObject::invokeMethod(dialog.BBAceptar, [&] { dialog.BBAceptar->Click(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        dialog.BBAceptar, [&] { dialog.BBAceptar->Click(); }, Qt::QueuedConnection);
     EXPECT_EQ(dialog.ShowModal(), 1);
   }
   EXPECT_EQ(name->FFrom.ToUtf8(), "B");
@@ -258,7 +267,8 @@ TEST_F(FilterDialog, OkWritesTheEntriesBackAndCancelLeavesThem) {
     // Closing the window is Cancel.
     TFVentanaFiltro dialog(&defs, nullptr);
     Find(dialog, "IniEdit0")->SetText(u"Z");
-    QMetaObject::invokeMethod(&dialog, [&] { dialog.close(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &dialog, [&] { dialog.close(); }, Qt::QueuedConnection);
     EXPECT_EQ(dialog.ShowModal(), 2);
   }
   EXPECT_EQ(name->FFrom.ToUtf8(), "B");

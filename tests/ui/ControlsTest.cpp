@@ -38,17 +38,16 @@ TEST_P(MaskEdits, GiveTheTextAsTheMaskKeepsIt) {
   EXPECT_EQ(AnsiString::FromUnicode(edit.EditText()).ToUtf8(), c.shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Masks, MaskEdits,
-    testing::Values(MaskCase{"", "free text", "free text", "free text"},
-                    MaskCase{"999999;0; ", "1234", "1234", "1234  "},
-                    MaskCase{"999999;0; ", "123456", "123456", "123456"},
-                    MaskCase{"!99/99/0000;0;_", "01022024", "01022024", "01/02/2024"},
-                    MaskCase{"!99/99/0000;1;_", "01022024", "01/02/2024", "01/02/2024"},
-                    MaskCase{"!99/99/0000;0;_", "", "", "__/__/____"},
-                    MaskCase{">LL-000;1;_", "ab123", "AB-123", "AB-123"},
-                    // Characters special to Qt but literal here stay literal.
-                    MaskCase{"N-00;1;_", "12", "N-12", "N-12"}));
+INSTANTIATE_TEST_SUITE_P(Masks, MaskEdits,
+                         testing::Values(MaskCase{"", "free text", "free text", "free text"},
+                                         MaskCase{"999999;0; ", "1234", "1234", "1234  "},
+                                         MaskCase{"999999;0; ", "123456", "123456", "123456"},
+                                         MaskCase{"!99/99/0000;0;_", "01022024", "01022024", "01/02/2024"},
+                                         MaskCase{"!99/99/0000;1;_", "01022024", "01/02/2024", "01/02/2024"},
+                                         MaskCase{"!99/99/0000;0;_", "", "", "__/__/____"},
+                                         MaskCase{">LL-000;1;_", "ab123", "AB-123", "AB-123"},
+                                         // Characters special to Qt but literal here stay literal.
+                                         MaskCase{"N-00;1;_", "12", "N-12", "N-12"}));
 
 TEST(ParseEditMask, TranslatesTheMaskCharacters) {
   EXPECT_EQ(ParseEditMask(u"999999;0; ").QtMask, QStringLiteral("000000; "));
@@ -113,10 +112,10 @@ TEST_P(KeyCodes, RoundTripThroughQtKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyCodes,
-                         testing::Values(VK_BACK, VK_RETURN, VK_ESCAPE, VK_END, VK_HOME, VK_LEFT, VK_RIGHT, VK_UP,
-                                         VK_DOWN, VK_DELETE, VK_INSERT, WORD('0'), WORD('9'), WORD('A'), WORD('Z'),
-                                         WORD(VK_NUMPAD0), WORD(VK_NUMPAD9), VK_DECIMAL, VK_OEM_PERIOD, VK_OEM_COMMA,
-                                         WORD(VK_F1), WORD(VK_F12)));
+                         testing::Values(VK_BACK, VK_RETURN, VK_ESCAPE, VK_END, VK_HOME, VK_LEFT, VK_RIGHT,
+                                         VK_UP, VK_DOWN, VK_DELETE, VK_INSERT, WORD('0'), WORD('9'),
+                                         WORD('A'), WORD('Z'), WORD(VK_NUMPAD0), WORD(VK_NUMPAD9), VK_DECIMAL,
+                                         VK_OEM_PERIOD, VK_OEM_COMMA, WORD(VK_F1), WORD(VK_F12)));
 
 TEST_F(Controls, ShiftStateFollowsTheModifiers) {
   QKeyEvent event(QEvent::KeyPress, Qt::Key_Home, Qt::ShiftModifier | Qt::ControlModifier);
@@ -201,13 +200,16 @@ TEST_F(Controls, ButtonModalResultClosesAModalForm) {
     ++clicked;
     f.form.SetModalResult(mrOk);
   };
-  QMetaObject::invokeMethod(f.ok, [&] { f.ok->Click(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      f.ok, [&] { f.ok->Click(); }, Qt::QueuedConnection);
   EXPECT_EQ(f.form.ShowModal(), mrOk);
   EXPECT_EQ(clicked, 1);
-  QMetaObject::invokeMethod(f.cancel, [&] { f.cancel->Click(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      f.cancel, [&] { f.cancel->Click(); }, Qt::QueuedConnection);
   EXPECT_EQ(f.form.ShowModal(), mrCancel);
   // Closing the window is Cancel.
-  QMetaObject::invokeMethod(&f.form, [&] { f.form.close(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      &f.form, [&] { f.form.close(); }, Qt::QueuedConnection);
   EXPECT_EQ(f.form.ShowModal(), mrCancel);
 }
 

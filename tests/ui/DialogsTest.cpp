@@ -27,16 +27,17 @@ TEST_P(MessageBoxFlags, DescribeButtonsIconAndDefault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, MessageBoxFlags,
-    testing::Values(FlagsCase{MB_OK, {IDOK}, TMsgIcon::None, IDOK},
-                    FlagsCase{MB_OK | MB_ICONINFORMATION, {IDOK}, TMsgIcon::Information, IDOK},
-                    FlagsCase{MB_YESNO | MB_ICONEXCLAMATION, {IDYES, IDNO}, TMsgIcon::Warning, IDYES},
-                    FlagsCase{MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, {IDYES, IDNO}, TMsgIcon::Question, IDNO},
-                    FlagsCase{MB_OKCANCEL | MB_ICONERROR, {IDOK, IDCANCEL}, TMsgIcon::Error, IDOK},
-                    FlagsCase{MB_YESNOCANCEL | MB_DEFBUTTON3, {IDYES, IDNO, IDCANCEL}, TMsgIcon::None, IDCANCEL},
-                    FlagsCase{MB_RETRYCANCEL, {IDRETRY, IDCANCEL}, TMsgIcon::None, IDRETRY},
-                    FlagsCase{MB_ABORTRETRYIGNORE, {IDABORT, IDRETRY, IDIGNORE}, TMsgIcon::None, IDABORT},
-                    // A default button beyond the set falls back to the first.
-                    FlagsCase{MB_OK | MB_DEFBUTTON3, {IDOK}, TMsgIcon::None, IDOK}));
+    testing::Values(
+        FlagsCase{MB_OK, {IDOK}, TMsgIcon::None, IDOK},
+        FlagsCase{MB_OK | MB_ICONINFORMATION, {IDOK}, TMsgIcon::Information, IDOK},
+        FlagsCase{MB_YESNO | MB_ICONEXCLAMATION, {IDYES, IDNO}, TMsgIcon::Warning, IDYES},
+        FlagsCase{MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, {IDYES, IDNO}, TMsgIcon::Question, IDNO},
+        FlagsCase{MB_OKCANCEL | MB_ICONERROR, {IDOK, IDCANCEL}, TMsgIcon::Error, IDOK},
+        FlagsCase{MB_YESNOCANCEL | MB_DEFBUTTON3, {IDYES, IDNO, IDCANCEL}, TMsgIcon::None, IDCANCEL},
+        FlagsCase{MB_RETRYCANCEL, {IDRETRY, IDCANCEL}, TMsgIcon::None, IDRETRY},
+        FlagsCase{MB_ABORTRETRYIGNORE, {IDABORT, IDRETRY, IDIGNORE}, TMsgIcon::None, IDABORT},
+        // A default button beyond the set falls back to the first.
+        FlagsCase{MB_OK | MB_DEFBUTTON3, {IDOK}, TMsgIcon::None, IDOK}));
 
 TEST(ScriptedServices, RecordsEachBoxAndAnswersFromTheQueueThenWithTheDefault) {
   TScriptedServices services;

@@ -76,7 +76,8 @@ TEST_F(Drag, PressMoveAndReleaseOnAnAcceptingControlDrops) {
   EXPECT_FALSE(TDragManager::Instance().Dragging());
   const std::vector<std::string> expected{
       "start label",
-      "over label enter 5,5 from label",  // the dragged control is under the cursor at first; it has no handler
+      "over label enter 5,5 from label",  // the dragged control is under the cursor at first; it has no
+                                          // handler
       "over refusing enter 20,30 from label",
       "over refusing move 25,30 from label",
       "over refusing leave -100,50 from label",  // in the left control's coordinates
@@ -130,7 +131,8 @@ TEST_F(Drag, EscCancelsAndTheSourceMayGoInItsEndHandler) {
 }
 
 TEST_F(Drag, AHandlerMayMoveTheDraggedControlToAnotherParent) {
-  TDragEvents::Of(refusing)->OnDragOver = [this](QObject* s, QObject* src, int x, int y, TDragState, bool& accept) {
+  TDragEvents::Of(refusing)->OnDragOver = [this](QObject* s, QObject* src, int x, int y, TDragState,
+                                                 bool& accept) {
     auto* dragged = static_cast<QWidget*>(src);
     if (dragged->parentWidget() != s) {
       dragged->setParent(static_cast<QWidget*>(s));

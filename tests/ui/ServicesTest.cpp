@@ -29,7 +29,8 @@ class QtServices : public testing::Test {
 };
 
 TEST_F(QtServices, MessageBoxShowsTheRequestAndReturnsTheButtonPressed) {
-  TMessageBoxRequest request = MessageBoxRequest(u"¿Corregir?", u"Aviso", MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
+  TMessageBoxRequest request =
+      MessageBoxRequest(u"¿Corregir?", u"Aviso", MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
   QString caption, text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   int buttons = 0;
@@ -49,7 +50,8 @@ TEST_F(QtServices, MessageBoxShowsTheRequestAndReturnsTheButtonPressed) {
   EXPECT_EQ(text, QStringLiteral("¿Corregir?"));
   EXPECT_EQ(icon, QMessageBox::Warning);
   EXPECT_EQ(buttons, 2);
-  EXPECT_EQ(defaultText, QMessageBox(QMessageBox::NoIcon, "", "", QMessageBox::No).button(QMessageBox::No)->text());
+  EXPECT_EQ(defaultText,
+            QMessageBox(QMessageBox::NoIcon, "", "", QMessageBox::No).button(QMessageBox::No)->text());
 }
 
 TEST_F(QtServices, AClosedBoxIsCancelOrItsOnlyButton) {

@@ -3,12 +3,12 @@
 // one QApplication per test program, keys sent as the user types them, and
 // activation of a window so that focus changes send their events.
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
-#include <QtTest/qtestspontaneevent.h>
 
 #include "platform/ui/Keys.h"
 
@@ -61,7 +61,8 @@ inline void ClickWidget(QWidget* widget) {
   if (window == nullptr) return;
   const QPointF local = QPointF(widget->mapTo(top, widget->rect().center()));
   const QPointF global = QPointF(top->mapToGlobal(local.toPoint()));
-  QMouseEvent press(QEvent::MouseButtonPress, local, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, local, local, global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
   QSpontaneKeyEvent::setSpontaneous(&press);
   QApplication::sendEvent(window, &press);
   QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, Qt::LeftButton, Qt::NoButton,
