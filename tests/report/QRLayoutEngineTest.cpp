@@ -16,6 +16,7 @@
 #include "platform/report/TQRMemo.h"
 #include "platform/report/TQRSysData.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatFloat.h"
 #include "platform/rtl/FormatSettings.h"
 #include "tests/report/support/ReportFixture.h"
 
@@ -147,6 +148,29 @@ TEST(QRLayoutEngine, EventsSeeEachPassAndEachBand) {
   f.Generate();
   EXPECT_EQ(log.front(), "report");
   EXPECT_EQ(log.size(), 6u);
+}
+
+// Label printing installs its print hooks and takes the masks in the report's
+// BeforePrint: they must act from the first band of that same pass.
+TEST(QRLayoutEngine, HooksInstalledAtPassStartSeeTheUnformattedValue) {
+  TFormatSettingsScope spanish(TFormatSettings::Spanish());
+  ReportFixture f(10);
+  f.AddRecord(u"a", 1234.5);
+  f.AddRecord(u"b", -3);
+  auto& amount = f.AddDBText(f.Detail(), u"PRECIO");
+  amount.SetMask(u"0.0000");
+  std::vector<UnicodeString> seen;
+  f.Report().BeforePrint = [&](TQuickRep*, bool&) {
+    const UnicodeString mask = amount.Mask();
+    amount.SetMask(u"");
+    amount.OnPrint = [&seen, mask](TComponent*, UnicodeString& v) {
+      seen.push_back(v);
+      v = FormatFloat(u"#,##0.00 €;-#,##0.00 €", StrToFloat(v)) + u" (" + mask + u")";
+    };
+  };
+  const auto& pages = f.Generate();
+  EXPECT_EQ(seen, (std::vector<UnicodeString>{u"1234,5", u"-3"}));
+  EXPECT_EQ(TextsOf(pages.at(0)), (Texts{u"1.234,50 € (0.0000)", u"-3,00 € (0.0000)"}));
 }
 
 TEST(QRLayoutEngine, ReportBeforePrintCancelLeavesNoPages) {
