@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <algorithm>
 
 QString ToQString(const UnicodeString& text) {
   return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
@@ -18,7 +19,12 @@ UnicodeString TCustomEdit::Text() const {
 }
 
 void TCustomEdit::SetText(const UnicodeString& text) {
-  setText(ToQString(text));
+  const QString qtext = ToQString(text);
+  // The maximum length limits what the user types, never what the program
+  // sets (a Qt line edit would cut it).
+  if (inputMask().isEmpty())
+    setMaxLength(std::max(maxLength_ > 0 ? maxLength_ : 32767, static_cast<int>(qtext.size())));
+  setText(qtext);
 }
 
 int TCustomEdit::SelStart() const {
@@ -48,7 +54,7 @@ void TCustomEdit::SetSelLength(int length) {
 
 void TCustomEdit::SetMaxLength(int length) {
   maxLength_ = length > 0 ? length : 0;
-  setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+  setMaxLength(std::max(maxLength_ > 0 ? maxLength_ : 32767, static_cast<int>(text().size())));
 }
 
 void TCustomEdit::keyPressEvent(QKeyEvent* event) {

@@ -72,6 +72,12 @@ TEST_F(Controls, EditCountsCaretAndSelectionInCharacters) {
   EXPECT_EQ(edit.SelLength(), 0);
   edit.SetSelStart(-1);
   EXPECT_EQ(edit.SelStart(), 0);
+  // The maximum length limits typing, not the text the program sets.
+  edit.SetMaxLength(4);
+  EXPECT_EQ(edit.Text(), u"123456");
+  edit.SetText(u"1234567");
+  EXPECT_EQ(edit.Text(), u"1234567");
+  EXPECT_EQ(edit.MaxLength(), 4);
   edit.SetModified(true);
   edit.SetText(u"x");
   EXPECT_FALSE(edit.Modified());  // setting the text resets the flag, as the platform does
