@@ -199,6 +199,9 @@ class Pass {
   int ColumnNumber() const { return column_ + 1; }
   int DetailNumber() const { return detailNumber_; }
   TDataSet* CurrentDataSet() const { return currentDataSet_; }
+  // The strings band printing and its current item, if one prints.
+  const TQRStringsBand* CurrentStringsBand() const { return stringsBand_; }
+  const UnicodeString& CurrentItem() const { return stringsItem_; }
   QRExpression& Compiled(const UnicodeString& text) {
     auto it = expressions_.find(text);
     if (it == expressions_.end()) it = expressions_.emplace(text, QRExpression(text)).first;
@@ -241,6 +244,8 @@ class Pass {
   void AddFrame(const TQRFrame& frame, const QRRectMm& box, std::vector<QRPageItem>& items);
   void Records();
   void DetailRecord();
+  // A strings band, once per item (before or after the detail band, as it says).
+  void StringsBand(TQRStringsBand& band);
   void SubDetails();
   void UpdateGroups(bool first);
   void CloseGroups(size_t from);
@@ -267,6 +272,10 @@ class Pass {
   double columnTop_ = 0;
   int detailNumber_ = 0;
   TDataSet* currentDataSet_ = nullptr;
+  TQRCustomBand* detail_ = nullptr;  // the report's detail band (a strings band is none)
+  const TQRStringsBand* stringsBand_ = nullptr;
+  UnicodeString stringsItem_;
+  std::vector<TQRStringsBand*> stringsBands_;
   std::map<UnicodeString, QRExpression> expressions_;
   std::vector<TQRGroup*> groups_;
   std::vector<std::optional<QRValue>> groupValues_;
@@ -275,6 +284,11 @@ class Pass {
 };
 
 std::optional<QRValue> Context::Lookup(const UnicodeString& name) {
+  // A strings band's name stands for the item it prints.
+  if (const TQRStringsBand* band = pass_.CurrentStringsBand();
+      band != nullptr && SameText(band->Name(), name)) {
+    return QRValue::Str(pass_.CurrentItem());
+  }
   std::vector<TDataSet*> sets;
   if (pass_.CurrentDataSet() != nullptr) sets.push_back(pass_.CurrentDataSet());
   if (pass_.Report().DataSet() != nullptr) sets.push_back(pass_.Report().DataSet());
@@ -335,6 +349,11 @@ void Pass::Run() {
     }
     if (auto* sub = dynamic_cast<TQRSubDetail*>(band)) {
       if (sub->Master() == nullptr || sub->Master() == &report_) subDetails_.push_back(sub);
+    }
+    if (auto* strings = dynamic_cast<TQRStringsBand*>(band)) {
+      if (strings->Master() == nullptr || strings->Master() == &report_) stringsBands_.push_back(strings);
+    } else if (band->BandType() == rbDetail && detail_ == nullptr) {
+      detail_ = band;
     }
   }
   groupValues_.assign(groups_.size(), std::nullopt);
@@ -815,8 +834,24 @@ void Pass::SubDetails() {
 void Pass::DetailRecord() {
   ++detailNumber_;
   Accumulate();
-  if (TQRCustomBand* detail = report_.BandOfType(rbDetail)) PrintBand(detail);
+  for (TQRStringsBand* strings : stringsBands_) {
+    if (strings->PrintBefore()) StringsBand(*strings);
+  }
+  if (detail_ != nullptr) PrintBand(detail_);
+  for (TQRStringsBand* strings : stringsBands_) {
+    if (!strings->PrintBefore()) StringsBand(*strings);
+  }
   SubDetails();
+}
+
+void Pass::StringsBand(TQRStringsBand& band) {
+  for (int i = 0; i < band.Items().Count(); ++i) {
+    stringsBand_ = &band;
+    stringsItem_ = band.Items().Strings(i);
+    PrintBand(&band);
+  }
+  stringsBand_ = nullptr;
+  stringsItem_.clear();
 }
 
 void Pass::Records() {

@@ -14,6 +14,7 @@
 #include "platform/report/TQRGroup.h"
 #include "platform/report/TQRLabel.h"
 #include "platform/report/TQRMemo.h"
+#include "platform/report/TQRStringsBand.h"
 #include "platform/report/TQRSysData.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatFloat.h"
@@ -262,6 +263,23 @@ TEST(QRLayoutEngine, GroupHeaderReprintsOnANewPageAndSummaryAlignsToBottom) {
   EXPECT_EQ(TextsOf(pages[0]), (Texts{u"[a", u"a1", u"a2"}));
   EXPECT_EQ(TextsOf(pages[1]), (Texts{u"[a", u"a3", u"[b", u"b1", u"end"}));
   EXPECT_DOUBLE_EQ(FindText(pages[1], u"end")->Box.Top.Value, 287);
+}
+
+TEST(QRLayoutEngine, StringsBandPrintsOncePerItem) {
+  ReportFixture f(5);
+  f.AddRecords(2);
+  f.AddDBText(f.Detail(), u"NOMBRE");
+  auto* strings = new TQRStringsBand(&f.Form());
+  strings->SetName(u"Lineas");
+  strings->SetBandType(rbDetail);
+  static_cast<TControl*>(strings)->SetParent(&f.Report());
+  strings->Size().SetHeight(5);
+  strings->Items().Add(u"x");
+  strings->Items().Add(u"y");
+  f.AddExpr(*strings, u"'-' + LINEAS");
+  const auto& pages = f.Generate();
+  EXPECT_EQ(TextsOf(pages.at(0)), (Texts{u"R1", u"-x", u"-y", u"R2", u"-x", u"-y"}));
+  EXPECT_DOUBLE_EQ(FindText(pages[0], u"R2")->Box.Top.Value, 15);
 }
 
 TEST(QRLayoutEngine, PrintIfEmpty) {
