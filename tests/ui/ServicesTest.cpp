@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -10,8 +11,10 @@
 #include <functional>
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TCustomEdit.h"
 #include "platform/ui/TKeyDownHook.h"
 #include "platform/ui/TQtServices.h"
+#include "tests/support/TempDir.h"
 #include "tests/ui/support/QtTestApp.h"
 
 namespace {
@@ -78,6 +81,36 @@ TEST_F(QtServices, PrinterDialogGivesTheChoices) {
   EXPECT_EQ(request.Copies, 3);
   WhenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
   EXPECT_FALSE(services.PrinterDialog(request));
+}
+
+TEST_F(QtServices, SaveDialogGivesThePathAndTheFilterChosen) {
+  TempDir dir;
+  TFileDialogRequest request;
+  request.Kind = TFileDialogRequest::TKind::Save;
+  request.Title = u"Guardar informe";
+  request.InitialDir = FromQString(QString::fromStdString(dir.Path().string()));
+  request.Filter = u"Informes|*.qrp|Texto|*.txt";
+  request.FilterIndex = 2;
+  request.DefaultExt = u"txt";
+  QStringList filters;
+  QString shownFilter, title;
+  WhenModal([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    title = dialog->windowTitle();
+    filters = dialog->nameFilters();
+    shownFilter = dialog->selectedNameFilter();
+    dialog->selectFile(QStringLiteral("listado"));
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  ASSERT_TRUE(services.FileDialog(request));
+  EXPECT_EQ(title, QStringLiteral("Guardar informe"));
+  EXPECT_EQ(filters, (QStringList{QStringLiteral("Informes (*.qrp)"), QStringLiteral("Texto (*.txt)")}));
+  EXPECT_EQ(shownFilter, QStringLiteral("Texto (*.txt)"));
+  EXPECT_EQ(ToQString(request.FileName), QString::fromStdString((dir.Path() / "listado.txt").string()));
+  EXPECT_EQ(request.FilterIndex, 2);
+  WhenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+  EXPECT_FALSE(services.FileDialog(request));
 }
 
 TEST_F(QtServices, KeyDownHookSwallowsOnlyWhatTheHandlerClears) {
