@@ -129,10 +129,14 @@ BENCHMARK(BM_ReadAndWriteForm)->Unit(benchmark::kMillisecond);
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
-  std::map<std::string, double> perCall;  // nanoseconds
+  std::map<std::string, double> perCall;     // nanoseconds, real time
+  std::map<std::string, double> cpuPerCall;  // nanoseconds, processor time
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& r : runs)
-      if (r.iterations > 0) perCall[r.benchmark_name()] = r.GetAdjustedRealTime() * 1e6;
+      if (r.iterations > 0 && r.run_type == Run::RT_Iteration) {
+        perCall[r.benchmark_name()] = r.GetAdjustedRealTime() * 1e6;
+        cpuPerCall[r.benchmark_name()] = r.GetAdjustedCPUTime() * 1e6;
+      }
     ConsoleReporter::ReportRuns(runs);
   }
 };
@@ -151,6 +155,10 @@ int main(int argc, char** argv) {
     std::printf("read and write the form: %.1f MB/s; read bytes and split lines: %.1f MB/s\n",
                 mb / (form->second * 1e-9), mb / (base->second * 1e-9));
     std::printf("ratio read+write/read+split: %.2f (target <= 5)\n", form->second / base->second);
+    // Processor time, less disturbed by other work on the machine.
+    const double cpuBase = reporter.cpuPerCall["BM_ReadBytesAndSplitLines"];
+    const double cpuForm = reporter.cpuPerCall["BM_ReadAndWriteForm"];
+    if (cpuBase > 0) std::printf("ratio in processor time: %.2f\n", cpuForm / cpuBase);
   }
   benchmark::Shutdown();
   return 0;

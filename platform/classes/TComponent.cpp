@@ -115,10 +115,11 @@ void TComponent::RemoveComponent(TComponent* component) {
 
 void TComponent::FreeNotification(TComponent* component) {
   if (!component || component == this) return;
-  if (std::find(freeNotifies_.begin(), freeNotifies_.end(), component) == freeNotifies_.end()) {
-    freeNotifies_.push_back(component);
-    component->FreeNotification(this);
-  }
+  if (std::find(freeNotifies_.begin(), freeNotifies_.end(), component) != freeNotifies_.end()) return;
+  // The relation is kept on both sides at once, so the other side cannot
+  // have it yet: no search there (a reader watches thousands of components).
+  freeNotifies_.push_back(component);
+  component->freeNotifies_.push_back(this);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* component) {
@@ -128,7 +129,8 @@ void TComponent::RemoveFreeNotification(TComponent* component) {
 }
 
 void TComponent::Notification(TComponent* component, TOperation operation) {
-  if (operation == TOperation::opRemove) Erase(freeNotifies_, component);
+  // Both sides at once, so that neither keeps a pointer the other forgot.
+  if (operation == TOperation::opRemove) RemoveFreeNotification(component);
 }
 
 int TComponent::ComponentIndex() const {
