@@ -53,6 +53,17 @@ void TDragManager::BeginDrag(QWidget* source, bool immediate, int threshold, QPo
   if (started_ && source_) DragTo(pressed_);
 }
 
+void TDragManager::ShowCursor() {
+  // The class library's drag cursors: one where a drop is taken, "no drop" elsewhere.
+  const Qt::CursorShape shape = accepted_ ? Qt::DragMoveCursor : Qt::ForbiddenCursor;
+  if (!cursorShown_) {
+    QApplication::setOverrideCursor(QCursor(shape));
+    cursorShown_ = true;
+  } else {
+    QApplication::changeOverrideCursor(QCursor(shape));
+  }
+}
+
 void TDragManager::DragTo(QPoint global) {
   QWidget* target = ControlAt(global);
   if (target != target_ && target_) {
@@ -66,13 +77,16 @@ void TDragManager::DragTo(QPoint global) {
   const TDragState state = target != target_ ? TDragState::dsDragEnter : TDragState::dsDragMove;
   target_ = target;
   accepted_ = false;
-  if (target_ == nullptr || source_.isNull()) return;
   TDragEvents* events = TDragEvents::Find(target_);
-  if (events == nullptr || !events->OnDragOver) return;
+  if (target_ == nullptr || source_.isNull() || events == nullptr || !events->OnDragOver) {
+    ShowCursor();
+    return;
+  }
   bool accept = true;
   const QPoint at = target_->mapFromGlobal(global);
   RunGuarded([&] { events->OnDragOver(target_, source_, at.x(), at.y(), state, accept); });
   accepted_ = accept;
+  ShowCursor();
 }
 
 void TDragManager::MouseMove(QPoint global) {
@@ -105,6 +119,10 @@ void TDragManager::Finish(bool drop, QPoint global) {
   if (filtering_) {
     qApp->removeEventFilter(this);
     filtering_ = false;
+  }
+  if (cursorShown_) {
+    QApplication::restoreOverrideCursor();
+    cursorShown_ = false;
   }
   if (target) {
     if (TDragEvents* events = TDragEvents::Find(target); events && events->OnDragOver) {

@@ -43,6 +43,7 @@ class TDragManager : public QObject {
   TDragManager() = default;
   void DragTo(QPoint global);
   void Finish(bool drop, QPoint global);
+  void ShowCursor();
 
   QPointer<QWidget> source_;
   QPointer<QWidget> target_;
@@ -51,4 +52,5 @@ class TDragManager : public QObject {
   int threshold_ = 5;
   QPoint pressed_;
   bool filtering_ = false;
+  bool cursorShown_ = false;
 };

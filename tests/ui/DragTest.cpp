@@ -71,9 +71,13 @@ TEST_F(Drag, PressMoveAndReleaseOnAnAcceptingControlDrops) {
   EXPECT_TRUE(TDragManager::Instance().Dragging());
   Mouse(label, QEvent::MouseMove, At(refusing, 20, 30), Qt::LeftButton);
   Mouse(label, QEvent::MouseMove, At(refusing, 25, 30), Qt::LeftButton);
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ForbiddenCursor);
   Mouse(label, QEvent::MouseMove, At(accepting, 100, 50), Qt::LeftButton);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::DragMoveCursor);
   Mouse(label, QEvent::MouseButtonRelease, At(accepting, 101, 51), Qt::NoButton);
   EXPECT_FALSE(TDragManager::Instance().Dragging());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   const std::vector<std::string> expected{
       "start label",
       "over label enter 5,5 from label",  // the dragged control is under the cursor at first; it has no
