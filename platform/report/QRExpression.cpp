@@ -199,6 +199,7 @@ struct QRExpression::Node {
   Tok Operator = Tok::End;  // unary and binary operators; Tok::Name for AND/OR/NOT
   UnicodeString Keyword;    // "AND", "OR", "NOT"
   std::vector<std::unique_ptr<Node>> Args;
+  int Depth = 1;  // of the tree under this node, kept small so evaluation cannot exhaust the stack
   // Aggregates
   double Sum = 0, Min = 0, Max = 0;
   long long Count = 0;
@@ -221,6 +222,21 @@ class Parser {
   }
 
  private:
+  static constexpr int kMaxDepth = 200;
+  // Records the depth of a node made of others; too deep a tree is refused.
+  NodePtr Done(NodePtr n) {
+    for (const auto& a : n->Args) n->Depth = std::max(n->Depth, a->Depth + 1);
+    if (n->Depth > kMaxDepth) Fail(text_, u"the expression is nested too deeply");
+    return n;
+  }
+  // Guards the parser's own recursion (prefix operators, parentheses).
+  struct Nest {
+    explicit Nest(Parser& p) : p_(p) {
+      if (++p_.depth_ > kMaxDepth) Fail(p_.text_, u"the expression is nested too deeply");
+    }
+    ~Nest() { --p_.depth_; }
+    Parser& p_;
+  };
   const Token& Peek() const { return toks_[pos_]; }
   Token Take() { return toks_[pos_ < toks_.size() - 1 ? pos_++ : pos_]; }
   bool IsKeyword(const char16_t* kw) const { return Peek().Kind == Tok::Name && Upper(Peek().Text) == kw; }
@@ -240,7 +256,7 @@ class Parser {
       n->Keyword = kw;
       n->Args.push_back(std::move(left));
       n->Args.push_back((this->*next)());
-      left = std::move(n);
+      left = Done(std::move(n));
     }
     return left;
   }
@@ -248,13 +264,14 @@ class Parser {
   NodePtr And() { return Logical(u"AND", &Parser::Not); }
   NodePtr Not() {
     if (IsKeyword(u"NOT")) {
+      Nest nest(*this);
       Take();
       auto n = std::make_unique<Node>();
       n->Kind = Node::Op::Unary;
       n->Operator = Tok::Name;
       n->Keyword = u"NOT";
       n->Args.push_back(Not());
-      return n;
+      return Done(std::move(n));
     }
     return Compare();
   }
@@ -268,7 +285,7 @@ class Parser {
       n->Operator = k;
       n->Args.push_back(std::move(left));
       n->Args.push_back(Sum());
-      return n;
+      return Done(std::move(n));
     }
     return left;
   }
@@ -280,7 +297,7 @@ class Parser {
       n->Operator = Take().Kind;
       n->Args.push_back(std::move(left));
       n->Args.push_back((this->*next)());
-      left = std::move(n);
+      left = Done(std::move(n));
     }
     return left;
   }
@@ -288,19 +305,18 @@ class Parser {
   NodePtr Product() { return Binary({Tok::Star, Tok::Slash}, &Parser::Unary); }
   NodePtr Unary() {
     if (Peek().Kind == Tok::Minus || Peek().Kind == Tok::Plus) {
+      Nest nest(*this);
       auto n = std::make_unique<Node>();
       n->Kind = Node::Op::Unary;
       n->Operator = Take().Kind;
       n->Args.push_back(Unary());
-      return n;
+      return Done(std::move(n));
     }
     return Primary();
   }
   NodePtr Primary() {
-    if (++depth_ > 200) Fail(text_, u"the expression is nested too deeply");
-    NodePtr result = PrimaryInner();
-    --depth_;
-    return result;
+    Nest nest(*this);
+    return PrimaryInner();
   }
   NodePtr PrimaryInner() {
     const Token t = Take();
@@ -337,7 +353,7 @@ class Parser {
             }
           }
           Expect(Tok::RParen, u"')'");
-          return n;
+          return Done(std::move(n));
         }
         if (up == u"COUNT") {
           n->Kind = Node::Op::Aggregate;

@@ -93,10 +93,21 @@ TEST(QRExpression, RejectsBadTextAndBadValuesWithTheExpression) {
 }
 
 TEST(QRExpression, DeepNestingIsAnErrorNotACrash) {
-  UnicodeString deep(5000, u'(');
-  deep += u"1";
-  deep += UnicodeString(5000, u')');
-  EXPECT_THROW(QRExpression{deep}, EConvertError);
+  UnicodeString parens(5000, u'(');
+  parens += u"1" + UnicodeString(5000, u')');
+  UnicodeString chain = u"1";
+  for (int i = 0; i < 100000; ++i) chain += u"+1";
+  UnicodeString nots;
+  for (int i = 0; i < 100000; ++i) nots += u"NOT ";
+  nots += u"TRUE";
+  for (const UnicodeString& text : {parens, chain, UnicodeString(100000, u'-') + u"1", nots}) {
+    EXPECT_THROW(QRExpression{text}, EConvertError) << text.size();
+  }
+  // Long but shallow is fine.
+  UnicodeString wide = u"1";
+  for (int i = 0; i < 150; ++i) wide += u"+1";
+  Fields fields;
+  EXPECT_EQ(QRExpression(wide).Evaluate(fields).ToText(), u"151");
 }
 
 // Random texts of the language's characters compile and evaluate, or fail
