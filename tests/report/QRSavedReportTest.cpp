@@ -100,6 +100,7 @@ TEST(QRSavedReport, RefusesWhatIsNoSavedReport) {
       replaced("\"size\": 13.5", "\"size\": 1e308"),
       replaced("\"brushcolor\": 2164195328", "\"brushcolor\": -5"),
       good.substr(0, good.size() / 2),
+      std::string(200000, '[') + std::string(200000, ']'),  // deep nesting: refused, no stack exhaustion
   };
   for (const std::string& text : bad) {
     EXPECT_THROW(QRSavedReport::FromText(text), EConvertError) << text.substr(0, 80);
