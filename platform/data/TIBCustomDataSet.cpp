@@ -35,7 +35,9 @@ XSQLDA* NewSqlda(int count) {
   return sqlda;
 }
 
-double Scaled(std::int64_t value, int scale) { return static_cast<double>(value) * std::pow(10.0, scale); }
+// Exact for the scales NUMERIC and DECIMAL allow: divide by a power of ten
+// rather than multiply by its (inexact) inverse.
+double Scaled(std::int64_t value, double divisor) { return static_cast<double>(value) / divisor; }
 
 }  // namespace
 
@@ -43,6 +45,7 @@ double Scaled(std::int64_t value, int scale) { return static_cast<double>(value)
 struct Column {
   int type = 0;  // sqltype without the null flag
   int scale = 0;
+  double divisor = 1;  // 10 to the power of -scale
   int subType = 0;
   bool fixedChar = false;
 };
@@ -180,6 +183,7 @@ void TIBCustomDataSet::Prepare() {
     Column c;
     c.type = type;
     c.scale = v.sqlscale;
+    c.divisor = std::pow(10.0, -c.scale);
     c.subType = v.sqlsubtype;
     c.fixedChar = type == SQL_TEXT;
     s.columns.push_back(c);
@@ -343,19 +347,19 @@ bool TIBCustomDataSet::FetchRecord() {
       case SQL_SHORT: {
         ISC_SHORT x = 0;
         std::memcpy(&x, data, sizeof x);
-        values[slot] = c.scale < 0 ? Variant(Scaled(x, c.scale)) : Variant(static_cast<std::int64_t>(x));
+        values[slot] = c.scale < 0 ? Variant(Scaled(x, c.divisor)) : Variant(static_cast<std::int64_t>(x));
         break;
       }
       case SQL_LONG: {
         ISC_LONG x = 0;
         std::memcpy(&x, data, sizeof x);
-        values[slot] = c.scale < 0 ? Variant(Scaled(x, c.scale)) : Variant(static_cast<std::int64_t>(x));
+        values[slot] = c.scale < 0 ? Variant(Scaled(x, c.divisor)) : Variant(static_cast<std::int64_t>(x));
         break;
       }
       case SQL_INT64: {
         ISC_INT64 x = 0;
         std::memcpy(&x, data, sizeof x);
-        values[slot] = c.scale < 0 ? Variant(Scaled(x, c.scale)) : Variant(static_cast<std::int64_t>(x));
+        values[slot] = c.scale < 0 ? Variant(Scaled(x, c.divisor)) : Variant(static_cast<std::int64_t>(x));
         break;
       }
       case SQL_FLOAT: {
