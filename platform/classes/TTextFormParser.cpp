@@ -341,23 +341,34 @@ class Parser {
       const unsigned char c = Peek();
       if (c == '\'') {
         ++pos_;
-        const std::size_t start = pos_;
+        // Plain ASCII runs (the usual case) go straight into the result.
+        bool high = false;
         std::string raw;
         for (;;) {
-          if (AtEnd() || Peek() == '\r' || Peek() == '\n') Fail("Unterminated string");
-          if (Peek() == '\'') {
-            if (Peek(1) == '\'') {
-              raw += '\'';
-              pos_ += 2;
-              continue;
-            }
+          const std::size_t start = pos_;
+          while (pos_ < s_.size()) {
+            const unsigned char ch = static_cast<unsigned char>(s_[pos_]);
+            if (ch == '\'' || ch == '\r' || ch == '\n') break;
+            high |= ch >= 0x80;
             ++pos_;
-            break;
           }
-          raw += s_[pos_++];
+          if (high)
+            raw.append(s_.data() + start, pos_ - start);
+          else
+            out.append(s_.begin() + static_cast<std::ptrdiff_t>(start), s_.begin() + static_cast<std::ptrdiff_t>(pos_));
+          if (AtEnd() || Peek() != '\'') Fail("Unterminated string");
+          if (Peek(1) == '\'') {  // a doubled quote stands for one
+            if (high)
+              raw += '\'';
+            else
+              out += u'\'';
+            pos_ += 2;
+            continue;
+          }
+          ++pos_;
+          break;
         }
-        (void)start;
-        AppendRaw(out, raw);
+        if (high) AppendRaw(out, raw);
       } else if (c == '#') {
         ++pos_;
         if (!IsDigit(Peek())) Fail("Character code expected after '#'");
