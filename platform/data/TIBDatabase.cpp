@@ -87,13 +87,12 @@ void TIBDatabase::Detach() {
   if (!handle_) return;
   // Statements and transactions belong to the connection: end them first.
   for (TIBCustomDataSet* ds : std::vector<TIBCustomDataSet*>(dataSets_)) ds->Detach();
-  std::vector<std::string> errors;
+  // A transaction that cannot commit is rolled back by End; the connection goes all the same.
   for (TIBTransaction* tr : std::vector<TIBTransaction*>(transactions_)) {
     if (!tr->InTransaction()) continue;
     try {
       tr->End(true);
-    } catch (const Exception& e) {
-      errors.push_back(e.what());
+    } catch (const Exception&) {
     }
   }
   ISC_STATUS_ARRAY status{};

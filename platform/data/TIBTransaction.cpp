@@ -100,8 +100,7 @@ void TIBTransaction::End(bool commit) {
   else
     isc_rollback_transaction(status, &handle);
   if (fbclient::Failed(status) && commit) {
-    // A commit that fails leaves the transaction to be rolled back.
-    const std::string message = fbclient::Message(status);
+    // A commit that fails leaves the transaction to be rolled back; the commit's error is raised.
     ISC_STATUS_ARRAY ignored{};
     isc_rollback_transaction(ignored, &handle);
   }

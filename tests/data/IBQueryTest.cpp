@@ -195,20 +195,28 @@ TEST(IBDatabaseErrors, AFileThatCannotBeOpenedRaisesTheDatabaseError) {
   struct Case {
     const char* what;
     std::string name;
+    const char16_t* mention;  // part of the server's message
   };
   std::filesystem::create_directories(dir.Path() / "folder");
   std::ofstream(dir / "garbage.fdb") << "this is no database";
   const Case cases[] = {
-      {"missing file", (dir / "missing.fdb").string()},
-      {"not a database", (dir / "garbage.fdb").string()},
-      {"a folder", (dir / "folder").string()},
+      {"missing file", (dir / "missing.fdb").string(), u"No such file or directory"},
+      {"not a database", (dir / "garbage.fdb").string(), u""},
+      {"a folder", (dir / "folder").string(), u""},
+      // A server part goes to that server; none listens on this port.
+      {"no server", "localhost/3999:" + (dir / "missing.fdb").string(), u"network request to host \"localhost\""},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     TIBDatabase db(nullptr);
     db.SetDatabaseName(Utf8ToUnicode(k.name));
     db.SetLoginPrompt(false);
-    EXPECT_THROW(db.Open(), EDatabaseError);
+    try {
+      db.Open();
+      ADD_FAILURE() << "connected";
+    } catch (const EDatabaseError& e) {
+      EXPECT_NE(e.Message.find(k.mention), UnicodeString::npos) << e.what();
+    }
     EXPECT_FALSE(db.Connected());
   }
   TIBDatabase unnamed(nullptr);
