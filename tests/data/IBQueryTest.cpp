@@ -158,6 +158,16 @@ TEST_F(IBQueryTest, DatabaseErrorsCarryTheServersMessage) {
   EXPECT_EQ(c.query.Fields(0)->AsInteger(), 2);
 }
 
+TEST_F(IBQueryTest, AStatementThatReturnsNoRowsIsRefusedBeforeItRuns) {
+  for (const char* sql : {"delete from articulo", "update marca set nombre = 'x'"}) {
+    SCOPED_TRACE(sql);
+    EXPECT_THROW(c.Open(sql), EDatabaseError);
+    EXPECT_FALSE(c.query.Active());
+  }
+  c.Open("select count(*) from articulo a join marca m on (m.marca_ = a.marca_) where m.nombre = 'Señor Pérez'");
+  EXPECT_EQ(c.query.Fields(0)->AsInteger(), 1);
+}
+
 TEST_F(IBQueryTest, EndingTheTransactionOrDisconnectingClosesTheQuery) {
   c.Open("select * from marca");
   c.tr.Commit();
