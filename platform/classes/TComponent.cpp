@@ -15,11 +15,13 @@ void Erase(std::vector<TComponent*>& list, TComponent* item) {
 
 }  // namespace
 
-static UnicodeString UpperName(const UnicodeString& s) {
-  UnicodeString u = s;
-  for (char16_t& c : u) c = FoldCase(c);
-  return u;
+std::size_t TNameHash::operator()(const UnicodeString& s) const noexcept {
+  std::size_t h = 1469598103934665603ull;
+  for (char16_t c : s) h = (h ^ FoldCase(c)) * 1099511628211ull;
+  return h;
 }
+
+bool TNameEqual::operator()(const UnicodeString& a, const UnicodeString& b) const noexcept { return SameText(a, b); }
 
 bool SameText(const UnicodeString& a, const UnicodeString& b) {
   return a.size() == b.size() &&
@@ -42,16 +44,16 @@ void TComponent::SetName(const UnicodeString& name) {
   if (!name.empty() && !IsValidIdent(name))
     throw EComponentError(u"'" + name + u"' is not a valid component name");
   if (!name.empty() && owner_) {
-    auto it = owner_->byName_.find(UpperName(name));
+    auto it = owner_->byName_.find(name);
     if (it != owner_->byName_.end() && it->second != this)
       throw EComponentError(u"A component named " + name + u" already exists");
   }
   if (owner_ && !name_.empty()) {
-    auto old = owner_->byName_.find(UpperName(name_));
+    auto old = owner_->byName_.find(name_);
     if (old != owner_->byName_.end() && old->second == this) owner_->byName_.erase(old);
   }
   name_ = name;
-  if (owner_ && !name_.empty()) owner_->byName_[UpperName(name_)] = this;
+  if (owner_ && !name_.empty()) owner_->byName_[name_] = this;
 }
 
 TComponent::TComponent(TComponent* owner) {
@@ -77,7 +79,7 @@ TComponent::~TComponent() {
 
 TComponent* TComponent::FindComponent(const UnicodeString& name) const {
   if (name.empty()) return nullptr;
-  auto it = byName_.find(UpperName(name));
+  auto it = byName_.find(name);
   return it == byName_.end() ? nullptr : it->second;
 }
 
@@ -88,7 +90,7 @@ void TComponent::InsertComponent(TComponent* component) {
   component->owner_ = this;
   // A second component of the same name keeps the first one findable, as
   // a linear search by list order would.
-  if (!component->name_.empty() && !byName_.emplace(UpperName(component->name_), component).second) ++sharedNames_;
+  if (!component->name_.empty() && !byName_.emplace(component->name_, component).second) ++sharedNames_;
   Notification(component, TOperation::opInsert);
 }
 
@@ -97,14 +99,14 @@ void TComponent::RemoveComponent(TComponent* component) {
   Notification(component, TOperation::opRemove);
   Erase(components_, component);
   if (!component->name_.empty()) {
-    auto it = byName_.find(UpperName(component->name_));
+    auto it = byName_.find(component->name_);
     if (it != byName_.end() && it->second == component) {
       byName_.erase(it);
       // Another owned component of the same name (inserted with it) takes its place.
       if (sharedNames_ > 0)
         for (TComponent* c : components_)
           if (SameText(c->name_, component->name_)) {
-            byName_.emplace(UpperName(c->name_), c);
+            byName_.emplace(c->name_, c);
             --sharedNames_;
             break;
           }

@@ -24,6 +24,14 @@ class EComponentError : public Exception {
 
 enum class TOperation { opInsert, opRemove };
 
+// Hashing and comparing names without regard to (ASCII) case.
+struct TNameHash {
+  std::size_t operator()(const UnicodeString& s) const noexcept;
+};
+struct TNameEqual {
+  bool operator()(const UnicodeString& a, const UnicodeString& b) const noexcept;
+};
+
 class TComponent : public TPersistent {
  public:
   explicit TComponent(TComponent* owner);
@@ -88,7 +96,7 @@ class TComponent : public TPersistent {
   std::vector<TComponent*> components_;
   // Owned components by upper-case name, so that lookups and the uniqueness
   // check stay fast in forms with thousands of components.
-  std::unordered_map<UnicodeString, TComponent*> byName_;
+  std::unordered_map<UnicodeString, TComponent*, TNameHash, TNameEqual> byName_;
   int sharedNames_ = 0;  // owned components inserted under a name already taken
   std::vector<TComponent*> freeNotifies_;
   bool loading_ = false;
