@@ -19,12 +19,14 @@ void QRPaperSizeMm(TQRPaperSize paper, double& width, double& length) {
   length = sizes[i].l;
 }
 
-TQRPage::TQRPage(std::function<TQRUnit()> unitsOf) : TQRUnitBase(7, std::move(unitsOf)) {
+TQRPage::TQRPage(std::function<TQRUnit()> unitsOf, std::function<void()> changed)
+    : TQRUnitBase(7, std::move(unitsOf)) {
   SetNative(TopMarginIndex, 100);
   SetNative(BottomMarginIndex, 100);
   SetNative(LeftMarginIndex, 100);
   SetNative(RightMarginIndex, 100);
   ApplyPaper();
+  changed_ = std::move(changed);  // not for the defaults above
 }
 
 void TQRPage::ApplyPaper() {
@@ -39,6 +41,7 @@ void TQRPage::ApplyPaper() {
 void TQRPage::SetPaperSize(TQRPaperSize paper) {
   paperSize_ = paper;
   ApplyPaper();
+  Changed();
 }
 
 void TQRPage::SetOrientation(TPrinterOrientation orientation) {
@@ -52,6 +55,7 @@ void TQRPage::SetOrientation(TPrinterOrientation orientation) {
   } else {
     ApplyPaper();
   }
+  Changed();
 }
 
 void TQRPage::SetWidth(double v) {

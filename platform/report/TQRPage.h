@@ -21,7 +21,8 @@ class TQRPage : public TQRUnitBase {
  public:
   enum Index { TopMarginIndex, LengthIndex, BottomMarginIndex, WidthIndex, LeftMarginIndex, RightMarginIndex, ColumnSpaceIndex };
 
-  explicit TQRPage(std::function<TQRUnit()> unitsOf);
+  // changed runs after any length, the paper or the orientation changed.
+  explicit TQRPage(std::function<TQRUnit()> unitsOf, std::function<void()> changed = {});
   const char* ClassName() const override { return "TQRPage"; }
 
   TQRPaperSize PaperSize() const { return paperSize_; }
@@ -56,8 +57,14 @@ class TQRPage : public TQRUnitBase {
   double RightMarginMm() const { return GetNative(RightMarginIndex) / 10.0; }
   double ColumnSpaceMm() const { return GetNative(ColumnSpaceIndex) / 10.0; }
 
+ protected:
+  void Changed() override {
+    if (changed_) changed_();
+  }
+
  private:
   void ApplyPaper();
+  std::function<void()> changed_;
   TQRPaperSize paperSize_ = A4;
   TPrinterOrientation orientation_ = poPortrait;
   int columns_ = 1;

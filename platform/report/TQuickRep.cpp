@@ -12,13 +12,21 @@ void SetQRReportEngine(TQRReportEngine* engine) { gEngine = engine; }
 
 TQuickRep::TQuickRep(TComponent* owner)
     : TQRBasePanel(owner),
-      page_(std::make_unique<TQRPage>([this] { return units_; })),
+      page_(std::make_unique<TQRPage>([this] { return units_; }, [this] { PageChanged(); })),
       printerSettings_(std::make_unique<TQRPrinterSettings>()),
       functions_(std::make_unique<TQRFunctionList>()),
       bands_(std::make_unique<TQuickRepBands>(this)) {
   SetParentFont(false);
   Font().SetName(u"Arial");
   Font().SetHeight(-13);
+  PageChanged();
+}
+
+void TQuickRep::PageChanged() {
+  if (Loading()) return;
+  const double scale = zoom_ / 100.0;
+  SetBounds(Left(), Top(), QRNativeToPixels(page_->WidthMm() * 10.0 * scale),
+            QRNativeToPixels(page_->LengthMm() * 10.0 * scale));
 }
 
 TQuickRep::~TQuickRep() {

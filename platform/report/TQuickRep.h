@@ -116,6 +116,9 @@ class TQuickRep : public TQRBasePanel {
   TQuickRep* ParentReport() const override { return const_cast<TQuickRep*>(this); }
 
  protected:
+  // The pixel size follows the page at the report's zoom, except while a
+  // form file sets both.
+  void PageChanged();
   void Notification(TComponent* component, TOperation operation) override;
 
  private:

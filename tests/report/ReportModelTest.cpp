@@ -65,9 +65,12 @@ TEST(ReportModel, PaperSetsThePageSizeAndOnlyCustomKeepsItsOwn) {
   TQRPage& page = rep.Page();
   EXPECT_EQ(page.PaperSize(), A4);
   EXPECT_DOUBLE_EQ(page.Width(), 210);
+  EXPECT_EQ(rep.Width(), 794);  // the page in pixels, as form files hold it
+  EXPECT_EQ(rep.Height(), 1123);
   page.SetOrientation(poLandscape);
   EXPECT_DOUBLE_EQ(page.Width(), 297);
   EXPECT_DOUBLE_EQ(page.Length(), 210);
+  EXPECT_EQ(rep.Width(), 1123);
   page.SetWidth(100);  // not for a standard paper
   EXPECT_DOUBLE_EQ(page.Width(), 297);
   page.SetPaperSize(A5);
