@@ -267,11 +267,18 @@ class Reader {
       const TClassInfo* info = FindClass(o.ClassName);
       if (!info) throw EClassNotFound(U("Class " + o.ClassName + " not found"), o.Line);
       if (!info->Create) Fail("Class " + o.ClassName + " cannot be created", o.Line);
-      if (!name.empty() && (root_.FindComponent(name) || SameText(root_.Name(), name)))
-        Fail("A component named " + o.Name + " already exists", o.Line);
+      // SetName refuses a name the root's components already use.
+      if (!name.empty() && SameText(root_.Name(), name)) Fail("A component named " + o.Name + " already exists", o.Line);
       c = info->Create(&root_);
+      if (!name.empty()) {
+        try {
+          Rename(*c, o.Name, o.Line);
+        } catch (...) {
+          delete c;  // a component that cannot take its name is not kept
+          throw;
+        }
+      }
       created_.push_back(c);
-      if (!name.empty()) Rename(*c, o.Name, o.Line);
       watcher_->Watch(c);
       if (&parent != &root_ || c->HasParent() || FindHook(c->ClassName(), &TClassInfo::SetParent)) SetParent(*c, parent);
     }
