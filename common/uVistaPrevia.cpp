@@ -212,6 +212,17 @@ void TFVistaPrevia::BuildForm() {
   BuildActions();
   BuildToolBar();
 
+  OpenDialog1.Kind = TFileDialogRequest::TKind::Open;
+  OpenDialog1.Title = u"Abrir Informe Guardado";
+  OpenDialog1.Filter = u"Informes Guardado (*.qrp)|*.qrp";
+  OpenDialog1.DefaultExt = u"QRP";
+  SaveDialog1.Kind = TFileDialogRequest::TKind::Save;
+  SaveDialog1.Title = u"Guardar Informe";
+  SaveDialog1.Filter = u"Informes (*.qrp)|*.qrp|Fichero Ascii (*.txt)|*.txt";
+  // Added to a name typed without an extension.
+  SaveDialog1.DefaultExt = u"qrp";
+  SaveDialog1.OverwritePrompt = true;
+
   QRPreview1 = new TQRPreview(this);
   QRPreview1->setObjectName(QStringLiteral("QRPreview1"));
   // Keys go to the window (its key handler), not to the scroll area.
