@@ -71,8 +71,9 @@ const std::string& FormFile() {
           l->SetName(u"QRLabel" + num);
           l->SetParent(band);
           l->SetBounds(8 * i, 4 + i, 120, 17);
-          l->SetCaption(u"Descripci\u00f3n del art\u00edculo n\u00famero " + num +
-                        (i % 3 ? UnicodeString() : UnicodeString(u" con un texto largo que pasa de una l\u00ednea")));
+          l->SetCaption(
+              u"Descripci\u00f3n del art\u00edculo n\u00famero " + num +
+              (i % 3 ? UnicodeString() : UnicodeString(u" con un texto largo que pasa de una l\u00ednea")));
         } else {
           auto* t = new TQRDBText(&form);
           t->SetName(u"QRDBText" + num);

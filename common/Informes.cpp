@@ -36,7 +36,8 @@ void TInformes::Execute(TInforme* run) {
 }
 
 void TInformes::RunReport(TInforme* run) {
-  if (run->FFilter == nullptr || run->FFilter->Execute() != 1) return;
+  // A run without a filter has nothing to ask, like a filter without definitions.
+  if (run->FFilter != nullptr && run->FFilter->Execute() != 1) return;
   run->FContinue = true;
   if (run->FOnBeforeRun) run->FOnBeforeRun(run);
   if (!run->FContinue) return;

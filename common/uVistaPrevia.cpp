@@ -365,6 +365,10 @@ void TFVistaPrevia::showEvent(QShowEvent* event) {
 void TFVistaPrevia::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   FormResize();
+  // A zoom button that is down names the zoom mode: the page keeps fitting
+  // the window as it grows to its maximised size or is resized.
+  if (ToolButton1->isChecked()) QRPreview1->ZoomToFit();
+  if (ToolButton3->isChecked()) QRPreview1->ZoomToWidth();
 }
 
 void TFVistaPrevia::QRPreview1PageAvailable(QObject*, int) {

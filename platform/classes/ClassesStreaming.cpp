@@ -21,19 +21,19 @@ const TIdentMap& FontPitchIdents() {
   return m;
 }
 const TIdentMap& BrushStyleIdents() {
-  static const TIdentMap m = TIdentMap::Enumeration(
-      {"bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal", "bsBDiagonal", "bsCross", "bsDiagCross"});
+  static const TIdentMap m = TIdentMap::Enumeration({"bsSolid", "bsClear", "bsHorizontal", "bsVertical",
+                                                     "bsFDiagonal", "bsBDiagonal", "bsCross", "bsDiagCross"});
   return m;
 }
 const TIdentMap& BorderStyleIdents() {
-  static const TIdentMap m =
-      TIdentMap::Enumeration({"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"});
+  static const TIdentMap m = TIdentMap::Enumeration(
+      {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"});
   return m;
 }
 const TIdentMap& PositionIdents() {
   static const TIdentMap m =
-      TIdentMap::Enumeration({"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
-                              "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"});
+      TIdentMap::Enumeration({"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
+                              "poScreenCenter", "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"});
   return m;
 }
 
@@ -95,10 +95,12 @@ void RegisterClassesStreaming() {
       .Color("Color", &TFont::Color, &TFont::SetColor)
       .Int("Height", &TFont::Height, &TFont::SetHeight, std::nullopt)
       .Str("Name", &TFont::Name, &TFont::SetName)
-      .Enum("Pitch", FontPitchIdents(), &TFont::Pitch, [](TFont& f, int v) { f.SetPitch(static_cast<TFontPitch>(v)); },
-            fpDefault)
-      .Set("Style", FontStyleIdents(), &TFont::Style, [](TFont& f, std::int64_t v) { f.SetStyle(static_cast<TFontStyles>(v & 0x0F)); },
-           std::nullopt)
+      .Enum(
+          "Pitch", FontPitchIdents(), &TFont::Pitch,
+          [](TFont& f, int v) { f.SetPitch(static_cast<TFontPitch>(v)); }, fpDefault)
+      .Set(
+          "Style", FontStyleIdents(), &TFont::Style,
+          [](TFont& f, std::int64_t v) { f.SetStyle(static_cast<TFontStyles>(v & 0x0F)); }, std::nullopt)
       .Register();
 
   TClassBuilder<TPicture>("TPicture", "TPersistent")
@@ -108,8 +110,9 @@ void RegisterClassesStreaming() {
 
   TClassBuilder<TBrush>("TBrush", "TPersistent")
       .Color("Color", &TBrush::Color, &TBrush::SetColor, colors::clWhite)
-      .Enum("Style", BrushStyleIdents(), &TBrush::Style, [](TBrush& b, int v) { b.SetStyle(static_cast<TBrushStyle>(v)); },
-            bsSolid)
+      .Enum(
+          "Style", BrushStyleIdents(), &TBrush::Style,
+          [](TBrush& b, int v) { b.SetStyle(static_cast<TBrushStyle>(v)); }, bsSolid)
       .Register();
 
   static const TIdentMap penModes = TIdentMap::Enumeration(
@@ -117,14 +120,18 @@ void RegisterClassesStreaming() {
        "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge", "pmMask", "pmNotMask", "pmXor", "pmNotXor"});
   TClassBuilder<TPen>("TPen", "TPersistent")
       .Color("Color", &TPen::Color, &TPen::SetColor, colors::clBlack)
-      .Enum("Mode", penModes, &TPen::Mode, [](TPen& p, int v) { p.SetMode(static_cast<TPenMode>(v)); }, pmCopy)
-      .Enum("Style", PenStyleIdents(), &TPen::Style, [](TPen& p, int v) { p.SetStyle(static_cast<TPenStyle>(v)); }, psSolid)
+      .Enum(
+          "Mode", penModes, &TPen::Mode, [](TPen& p, int v) { p.SetMode(static_cast<TPenMode>(v)); }, pmCopy)
+      .Enum(
+          "Style", PenStyleIdents(), &TPen::Style,
+          [](TPen& p, int v) { p.SetStyle(static_cast<TPenStyle>(v)); }, psSolid)
       .Int("Width", &TPen::Width, &TPen::SetWidth, 1)
       .Register();
 
   TClassBuilder<TStrings>("TStrings", "TPersistent")
-      .List("Strings", [](const TStrings& s) { return StringsToList(s); },
-            [](TStrings& s, const std::vector<TFormValue>& v) { ListToStrings(s, v); })
+      .List(
+          "Strings", [](const TStrings& s) { return StringsToList(s); },
+          [](TStrings& s, const std::vector<TFormValue>& v) { ListToStrings(s, v); })
       .Defined()
       .Register();
   TClassBuilder<TStrings>("TStringList", "TStrings").Register();
@@ -136,16 +143,18 @@ void RegisterClassesStreaming() {
       .Creatable()
       .Int("Width", &TStreamedForm::Width, &TStreamedForm::SetWidth, 0)
       .Int("Height", &TStreamedForm::Height, &TStreamedForm::SetHeight, 0)
-      .Enum("BorderStyle", BorderStyleIdents(), &TStreamedForm::BorderStyle,
-            [](TStreamedForm& f, int v) { f.SetBorderStyle(static_cast<TFormBorderStyle>(v)); }, bsSizeable)
+      .Enum(
+          "BorderStyle", BorderStyleIdents(), &TStreamedForm::BorderStyle,
+          [](TStreamedForm& f, int v) { f.SetBorderStyle(static_cast<TFormBorderStyle>(v)); }, bsSizeable)
       .Str("Caption", &TStreamedForm::Caption, &TStreamedForm::SetCaption)
       .Int("ClientHeight", &TStreamedForm::ClientHeight, &TStreamedForm::SetClientHeight, std::nullopt)
       .Int("ClientWidth", &TStreamedForm::ClientWidth, &TStreamedForm::SetClientWidth, std::nullopt)
       .Color("Color", &TStreamedForm::Color, &TStreamedForm::SetColor)
       .Object("Font", [](TStreamedForm& f) -> TFont& { return f.Font(); })
       .Bool("OldCreateOrder", &TStreamedForm::OldCreateOrder, &TStreamedForm::SetOldCreateOrder)
-      .Enum("Position", PositionIdents(), &TStreamedForm::Position,
-            [](TStreamedForm& f, int v) { f.SetPosition(static_cast<TPosition>(v)); }, poDesigned)
+      .Enum(
+          "Position", PositionIdents(), &TStreamedForm::Position,
+          [](TStreamedForm& f, int v) { f.SetPosition(static_cast<TPosition>(v)); }, poDesigned)
       .Bool("Scaled", &TStreamedForm::Scaled, &TStreamedForm::SetScaled, true)
       .Event("OnCreate", &TStreamedForm::OnCreate)
       .Event("OnDestroy", &TStreamedForm::OnDestroy)

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <map>
-#include <unordered_map>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 #include "platform/classes/EReadError.h"
 #include "platform/rtl/CodePage.h"
@@ -32,7 +32,9 @@ Registry& Reg() {
   return r;
 }
 
-UnicodeString U(const std::string& s) { return Utf8ToUnicode(s); }
+UnicodeString U(const std::string& s) {
+  return Utf8ToUnicode(s);
+}
 
 }  // namespace
 
@@ -58,7 +60,8 @@ const std::vector<const TPropInfo*>& AllProperties(const std::string& className)
   const std::string key = className;
   // Chain from the root class down.
   std::vector<const TClassInfo*> chain;
-  for (const TClassInfo* c = FindClassInfo(className); c; c = c->Parent.empty() ? nullptr : FindClassInfo(c->Parent)) {
+  for (const TClassInfo* c = FindClassInfo(className); c;
+       c = c->Parent.empty() ? nullptr : FindClassInfo(c->Parent)) {
     if (std::find(chain.begin(), chain.end(), c) != chain.end()) break;  // a cycle in the tables
     chain.push_back(c);
   }
@@ -67,7 +70,8 @@ const std::vector<const TPropInfo*>& AllProperties(const std::string& className)
   std::vector<const TPropInfo*> merged;
   for (const TClassInfo* c : chain)
     for (const TPropInfo& p : c->Properties) {
-      auto same = std::find_if(merged.begin(), merged.end(), [&](const TPropInfo* q) { return SameIdent(q->Name, p.Name); });
+      auto same = std::find_if(merged.begin(), merged.end(),
+                               [&](const TPropInfo* q) { return SameIdent(q->Name, p.Name); });
       if (same != merged.end())
         *same = &p;  // redeclared: new description, first place
       else
@@ -122,8 +126,9 @@ void RegisterClass(const std::string& name) {
 
 void UnRegisterClass(const std::string& name) {
   auto& list = Reg().registered;
-  list.erase(std::remove_if(list.begin(), list.end(), [&](const std::string& n) { return SameIdent(n, name); }),
-             list.end());
+  list.erase(
+      std::remove_if(list.begin(), list.end(), [&](const std::string& n) { return SameIdent(n, name); }),
+      list.end());
 }
 
 const TClassInfo* FindClass(const std::string& name) {
@@ -132,13 +137,16 @@ const TClassInfo* FindClass(const std::string& name) {
   return nullptr;
 }
 
-std::vector<std::string> RegisteredClasses() { return Reg().registered; }
+std::vector<std::string> RegisteredClasses() {
+  return Reg().registered;
+}
 
 const std::vector<const TClassInfo*>& ClassChain(const std::string& className) {
   Registry& r = Reg();
   if (auto it = r.chains.find(className); it != r.chains.end()) return it->second;
   std::vector<const TClassInfo*> chain;
-  for (const TClassInfo* c = FindClassInfo(className); c; c = c->Parent.empty() ? nullptr : FindClassInfo(c->Parent)) {
+  for (const TClassInfo* c = FindClassInfo(className); c;
+       c = c->Parent.empty() ? nullptr : FindClassInfo(c->Parent)) {
     if (std::find(chain.begin(), chain.end(), c) != chain.end()) break;
     chain.push_back(c);
   }

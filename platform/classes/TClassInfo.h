@@ -33,13 +33,13 @@ enum class TPropKind {
   Enumeration,  // a name of Idents
   Set,          // [names of Idents], as a bit mask (bit = value)
   Float,
-  String,       // UTF-16 value; 8-bit properties convert through the accessors
-  Object,       // a nested persistent object, written as Name.Sub = ...
-  Collection,   // a TCollection, written as < item ... end >
-  Binary,       // bytes, written as { hex }
-  List,         // a list of values ( ... ): string lists, QuickReport's Values
-  Method,       // an event, written as its handler's name
-  Component,    // a reference to a component, written as a name path
+  String,      // UTF-16 value; 8-bit properties convert through the accessors
+  Object,      // a nested persistent object, written as Name.Sub = ...
+  Collection,  // a TCollection, written as < item ... end >
+  Binary,      // bytes, written as { hex }
+  List,        // a list of values ( ... ): string lists, QuickReport's Values
+  Method,      // an event, written as its handler's name
+  Component,   // a reference to a component, written as a name path
 };
 
 struct TMethodEntry;
@@ -228,7 +228,9 @@ class TClassBuilder {
   template <typename E, typename C>
   TClassBuilder& Event(const char* name, E C::*member) {
     TPropInfo p = Base(name, TPropKind::Method);
-    p.GetMethodName = [member](const TPersistent& o) { return (static_cast<const C&>(Cast(o)).*member).HandlerName(); };
+    p.GetMethodName = [member](const TPersistent& o) {
+      return (static_cast<const C&>(Cast(o)).*member).HandlerName();
+    };
     p.BindMethod = [member](TPersistent& o, const TMethodEntry& m, TComponent& root) {
       using F = typename E::Function;
       if (m.Type != std::type_index(typeid(F))) return false;
@@ -303,9 +305,13 @@ class TClassBuilder {
   static const T& Cast(const TPersistent& o) { return static_cast<const T&>(o); }
   static T& CastMut(TPersistent& o) { return static_cast<T&>(o); }
   template <typename X>
-  static TPersistent* AsPointer(X& x) { return &x; }
+  static TPersistent* AsPointer(X& x) {
+    return &x;
+  }
   template <typename X>
-  static TPersistent* AsPointer(X* x) { return x; }
+  static TPersistent* AsPointer(X* x) {
+    return x;
+  }
 
   static TPropInfo Base(const char* name, TPropKind kind) {
     TPropInfo p;

@@ -1,6 +1,8 @@
 #include "platform/classes/TCollection.h"
 
-int TCollectionItem::Index() const { return collection_ ? collection_->IndexOf(this) : -1; }
+int TCollectionItem::Index() const {
+  return collection_ ? collection_->IndexOf(this) : -1;
+}
 
 TCollectionItem* TCollection::Add() {
   items_.push_back(factory_ ? factory_(this) : std::make_unique<TCollectionItem>(this));

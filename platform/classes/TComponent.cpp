@@ -21,11 +21,14 @@ std::size_t TNameHash::operator()(const UnicodeString& s) const noexcept {
   return h;
 }
 
-bool TNameEqual::operator()(const UnicodeString& a, const UnicodeString& b) const noexcept { return SameText(a, b); }
+bool TNameEqual::operator()(const UnicodeString& a, const UnicodeString& b) const noexcept {
+  return SameText(a, b);
+}
 
 bool SameText(const UnicodeString& a, const UnicodeString& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return FoldCase(x) == FoldCase(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
+           return FoldCase(x) == FoldCase(y);
+         });
 }
 
 bool IsValidIdent(const UnicodeString& name) {

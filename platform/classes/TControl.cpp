@@ -40,7 +40,9 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   BoundsChanged();
 }
 
-void TControl::SetParentComponent(TComponent* parent) { SetParent(dynamic_cast<TControl*>(parent)); }
+void TControl::SetParentComponent(TComponent* parent) {
+  SetParent(dynamic_cast<TControl*>(parent));
+}
 
 void TControl::GetChildren(std::vector<TComponent*>& children, const TComponent* root) const {
   for (TControl* c : controls_)

@@ -15,10 +15,16 @@
 
 namespace {
 
-UnicodeString U(const std::string& s) { return Utf8ToUnicode(s); }
-std::string Utf8(const UnicodeString& s) { return UnicodeToUtf8(s); }
+UnicodeString U(const std::string& s) {
+  return Utf8ToUnicode(s);
+}
+std::string Utf8(const UnicodeString& s) {
+  return UnicodeToUtf8(s);
+}
 
-[[noreturn]] void Fail(const std::string& what, int line) { throw EReadError(U(what), line); }
+[[noreturn]] void Fail(const std::string& what, int line) {
+  throw EReadError(U(what), line);
+}
 
 template <typename Hook>
 const TClassInfo* FindHook(const std::string& className, Hook TClassInfo::*hook) {
@@ -180,7 +186,8 @@ class Writer {
         v.Kind = TValueKind::Ident;
         return true;
       }
-      case TPropKind::Object: return false;
+      case TPropKind::Object:
+        return false;
     }
     return false;
   }
@@ -268,7 +275,8 @@ class Reader {
       if (!info) throw EClassNotFound(U("Class " + o.ClassName + " not found"), o.Line);
       if (!info->Create) Fail("Class " + o.ClassName + " cannot be created", o.Line);
       // SetName refuses a name the root's components already use.
-      if (!name.empty() && SameText(root_.Name(), name)) Fail("A component named " + o.Name + " already exists", o.Line);
+      if (!name.empty() && SameText(root_.Name(), name))
+        Fail("A component named " + o.Name + " already exists", o.Line);
       c = info->Create(&root_);
       if (!name.empty()) {
         try {
@@ -280,7 +288,8 @@ class Reader {
       }
       created_.push_back(c);
       watcher_->Watch(c);
-      if (&parent != &root_ || c->HasParent() || FindHook(c->ClassName(), &TClassInfo::SetParent)) SetParent(*c, parent);
+      if (&parent != &root_ || c->HasParent() || FindHook(c->ClassName(), &TClassInfo::SetParent))
+        SetParent(*c, parent);
     }
     if (o.Index >= 0) {
       auto* pc = dynamic_cast<TControl*>(&parent);
@@ -320,14 +329,16 @@ class Reader {
     }
   }
 
-  void Assign(TPersistent& obj, const std::string& className, const std::string& path, const TFormValue& v, int line,
-              TComponent* holder) {
+  void Assign(TPersistent& obj, const std::string& className, const std::string& path, const TFormValue& v,
+              int line, TComponent* holder) {
     const std::size_t dot = path.find('.');
-    const TPropInfo* p = dot == std::string::npos ? FindProperty(className, path) : FindProperty(className, path.substr(0, dot));
+    const TPropInfo* p = dot == std::string::npos ? FindProperty(className, path)
+                                                  : FindProperty(className, path.substr(0, dot));
     if (!p) Fail("Property " + path + " does not exist in " + className, line);
     if (dot != std::string::npos) {
       const std::string head = path.substr(0, dot);
-      if (p->Kind != TPropKind::Object) Fail("Property " + head + " has no sub-property " + path.substr(dot + 1), line);
+      if (p->Kind != TPropKind::Object)
+        Fail("Property " + head + " has no sub-property " + path.substr(dot + 1), line);
       TPersistent* sub = p->GetObject(obj);
       if (!sub) Fail("Property " + head + " holds no object", line);
       Assign(*sub, sub->ClassName(), path.substr(dot + 1), v, line, holder);
@@ -438,7 +449,8 @@ class Reader {
         }
         fixups_.push_back(Fixup{&obj, holder, &p, v.Ident, line});
         return;
-      case TPropKind::Object: bad();
+      case TPropKind::Object:
+        bad();
     }
   }
 
@@ -482,11 +494,13 @@ class Reader {
 }  // namespace
 
 TComponent* TFormStreamer::ParentOf(const TComponent& component) {
-  if (const TClassInfo* h = FindHook(component.ClassName(), &TClassInfo::GetParent)) return h->GetParent(component);
+  if (const TClassInfo* h = FindHook(component.ClassName(), &TClassInfo::GetParent))
+    return h->GetParent(component);
   return component.GetParentComponent();
 }
 
-void TFormStreamer::ChildrenOf(const TComponent& component, const TComponent& root, std::vector<TComponent*>& out) {
+void TFormStreamer::ChildrenOf(const TComponent& component, const TComponent& root,
+                               std::vector<TComponent*>& out) {
   if (&component == &root) {
     // The root: its controls, then what it owns that sits nowhere else.
     if (auto* control = dynamic_cast<const TControl*>(&component))

@@ -41,13 +41,20 @@ bool operator==(const TFormValue& a, const TFormValue& b) {
   }
   if (a.Kind != b.Kind) return false;
   switch (a.Kind) {
-    case TValueKind::String: return a.Str == b.Str;
-    case TValueKind::Ident: return a.Ident == b.Ident;
-    case TValueKind::Set: return a.Set == b.Set;
-    case TValueKind::List: return a.List == b.List;
-    case TValueKind::Binary: return a.Bytes == b.Bytes;
-    case TValueKind::Collection: return a.Items == b.Items;
-    default: return true;
+    case TValueKind::String:
+      return a.Str == b.Str;
+    case TValueKind::Ident:
+      return a.Ident == b.Ident;
+    case TValueKind::Set:
+      return a.Set == b.Set;
+    case TValueKind::List:
+      return a.List == b.List;
+    case TValueKind::Binary:
+      return a.Bytes == b.Bytes;
+    case TValueKind::Collection:
+      return a.Items == b.Items;
+    default:
+      return true;
   }
 }
 
@@ -61,7 +68,8 @@ namespace {
 std::string Describe(const TFormObject& a, const TFormObject& b, const std::string& path) {
   const std::string here = path.empty() ? a.Name : path + "." + a.Name;
   if (a.Kind != b.Kind || a.Name != b.Name || a.ClassName != b.ClassName || a.Index != b.Index)
-    return here + ": object header " + a.Name + ": " + a.ClassName + " differs from " + b.Name + ": " + b.ClassName;
+    return here + ": object header " + a.Name + ": " + a.ClassName + " differs from " + b.Name + ": " +
+           b.ClassName;
   const std::size_t n = std::min(a.Properties.size(), b.Properties.size());
   for (std::size_t i = 0; i < n; ++i)
     if (!(a.Properties[i] == b.Properties[i]))
@@ -69,7 +77,8 @@ std::string Describe(const TFormObject& a, const TFormObject& b, const std::stri
              (a.Properties[i].Name != b.Properties[i].Name ? " from " + b.Properties[i].Name : std::string());
   if (a.Properties.size() != b.Properties.size())
     return here + ": property " +
-           (a.Properties.size() > n ? a.Properties[n].Name + " only in the first" : b.Properties[n].Name + " only in the second");
+           (a.Properties.size() > n ? a.Properties[n].Name + " only in the first"
+                                    : b.Properties[n].Name + " only in the second");
   const std::size_t m = std::min(a.Children.size(), b.Children.size());
   for (std::size_t i = 0; i < m; ++i) {
     std::string d = Describe(a.Children[i], b.Children[i], here);
@@ -81,4 +90,6 @@ std::string Describe(const TFormObject& a, const TFormObject& b, const std::stri
 
 }  // namespace
 
-std::string DescribeDifference(const TFormObject& a, const TFormObject& b) { return Describe(a, b, {}); }
+std::string DescribeDifference(const TFormObject& a, const TFormObject& b) {
+  return Describe(a, b, {});
+}

@@ -17,12 +17,12 @@ struct TFormValue {
   TValueKind Kind = TValueKind::Integer;
   std::int64_t Int = 0;
   double Float = 0.0;
-  char FloatSuffix = 0;            // 's', 'd', 'c' when the text carried one
-  UnicodeString Str;               // String
-  std::string Ident;               // Ident: a name or a dotted path (True, False, nil included)
-  std::vector<std::string> Set;    // Set elements
-  std::vector<TFormValue> List;    // List items
-  std::string Bytes;               // Binary
+  char FloatSuffix = 0;          // 's', 'd', 'c' when the text carried one
+  UnicodeString Str;             // String
+  std::string Ident;             // Ident: a name or a dotted path (True, False, nil included)
+  std::vector<std::string> Set;  // Set elements
+  std::vector<TFormValue> List;  // List items
+  std::string Bytes;             // Binary
   std::vector<std::vector<TFormProperty>> Items;  // Collection items
   int Line = 0;
 

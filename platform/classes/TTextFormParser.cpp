@@ -11,9 +11,15 @@ namespace {
 
 constexpr int kMaxDepth = 200;  // nesting of objects, lists and collections
 
-bool IsIdentStart(unsigned char c) { return c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80; }
-bool IsIdentChar(unsigned char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsIdentStart(unsigned char c) {
+  return c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80;
+}
+bool IsIdentChar(unsigned char c) {
+  return IsIdentStart(c) || (c >= '0' && c <= '9');
+}
+bool IsDigit(unsigned char c) {
+  return c >= '0' && c <= '9';
+}
 int HexValue(unsigned char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -355,7 +361,8 @@ class Parser {
           if (high)
             raw.append(s_.data() + start, pos_ - start);
           else
-            out.append(s_.begin() + static_cast<std::ptrdiff_t>(start), s_.begin() + static_cast<std::ptrdiff_t>(pos_));
+            out.append(s_.begin() + static_cast<std::ptrdiff_t>(start),
+                       s_.begin() + static_cast<std::ptrdiff_t>(pos_));
           if (AtEnd() || Peek() != '\'') Fail("Unterminated string");
           if (Peek(1) == '\'') {  // a doubled quote stands for one
             if (high)
@@ -409,8 +416,8 @@ class Parser {
 
 TFormObject ParseTextForm(std::string_view text) {
   bool bom = false;
-  if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF && static_cast<unsigned char>(text[1]) == 0xBB &&
-      static_cast<unsigned char>(text[2]) == 0xBF) {
+  if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
+      static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF) {
     text.remove_prefix(3);
     bom = true;
   }

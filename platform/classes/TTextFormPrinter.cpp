@@ -13,7 +13,9 @@ constexpr std::size_t kFragment = 64;  // characters per string line
 constexpr std::size_t kHexBytes = 32;  // bytes per binary line
 
 // Each quoted character and each #n counts as one character of a fragment.
-bool Printable(char16_t c) { return c >= 32 && c <= 126 && c != u'\''; }
+bool Printable(char16_t c) {
+  return c >= 32 && c <= 126 && c != u'\'';
+}
 
 void AppendTokens(std::string& out, const UnicodeString& s, std::size_t from, std::size_t to) {
   bool inQuote = false;
@@ -39,14 +41,18 @@ void AppendTokens(std::string& out, const UnicodeString& s, std::size_t from, st
   if (inQuote) out += '\'';
 }
 
-void Indent(std::string& out, int n) { out.append(static_cast<std::size_t>(n), ' '); }
+void Indent(std::string& out, int n) {
+  out.append(static_cast<std::size_t>(n), ' ');
+}
 
 }  // namespace
 
-void TTextFormPrinter::BeginObject(TFormObjectKind kind, std::string_view name, std::string_view className, int index,
-                                   int indent) {
+void TTextFormPrinter::BeginObject(TFormObjectKind kind, std::string_view name, std::string_view className,
+                                   int index, int indent) {
   Indent(out_, indent);
-  out_ += kind == TFormObjectKind::Inherited ? "inherited " : kind == TFormObjectKind::Inline ? "inline " : "object ";
+  out_ += kind == TFormObjectKind::Inherited ? "inherited "
+          : kind == TFormObjectKind::Inline  ? "inline "
+                                             : "object ";
   if (!name.empty()) {
     out_ += name;
     out_ += ": ";
@@ -76,7 +82,8 @@ void TTextFormPrinter::Property(std::string_view name, const TFormValue& value, 
   Property(std::string_view(), name, value, indent);
 }
 
-void TTextFormPrinter::Property(std::string_view prefix, std::string_view name, const TFormValue& value, int indent) {
+void TTextFormPrinter::Property(std::string_view prefix, std::string_view name, const TFormValue& value,
+                                int indent) {
   Indent(out_, indent);
   out_ += prefix;
   out_ += name;
@@ -89,92 +96,92 @@ void TTextFormPrinter::Property(std::string_view prefix, std::string_view name, 
 // already indented; leaves the line open.
 void TTextFormPrinter::Value(const TFormValue& v, int indent, bool afterName) {
   std::string& out = out_;
-    const char* sep = afterName ? " " : "";
-    switch (v.Kind) {
-      case TValueKind::Integer:
-        out += sep;
-        out += std::to_string(v.Int);
-        break;
-      case TValueKind::Float:
-        out += sep;
-        {
-          char buf[64];
-          out.append(buf, FormatFormFloatTo(buf, v.Float));
-        }
-        break;
-      case TValueKind::Ident:
-        out += sep;
-        out += v.Ident;
-        break;
-      case TValueKind::Set: {
-        out += sep;
-        out += '[';
-        for (std::size_t i = 0; i < v.Set.size(); ++i) {
-          if (i) out += ", ";
-          out += v.Set[i];
-        }
-        out += ']';
-        break;
+  const char* sep = afterName ? " " : "";
+  switch (v.Kind) {
+    case TValueKind::Integer:
+      out += sep;
+      out += std::to_string(v.Int);
+      break;
+    case TValueKind::Float:
+      out += sep;
+      {
+        char buf[64];
+        out.append(buf, FormatFormFloatTo(buf, v.Float));
       }
-      case TValueKind::String: {
-        const std::size_t n = v.Str.size();
-        out += sep;  // "Caption = " keeps its blank; an item line holds only its indentation
-        if (n == 0) {
-          out += "''";
-        } else if (n <= kFragment) {
-          AppendTokens(out, v.Str, 0, n);
-        } else {
-          for (std::size_t i = 0; i < n; i += kFragment) {
-            out += "\r\n";
-            Indent(out, indent + 2);
-            AppendTokens(out, v.Str, i, std::min(i + kFragment, n));
-            if (i + kFragment < n) out += " +";
-          }
-        }
-        break;
+      break;
+    case TValueKind::Ident:
+      out += sep;
+      out += v.Ident;
+      break;
+    case TValueKind::Set: {
+      out += sep;
+      out += '[';
+      for (std::size_t i = 0; i < v.Set.size(); ++i) {
+        if (i) out += ", ";
+        out += v.Set[i];
       }
-      case TValueKind::List: {
-        out += sep;
-        out += '(';
-        for (const TFormValue& item : v.List) {
-          out += "\r\n";
-          Indent(out, indent + 2);
-          Value(item, indent + 2, false);
-        }
-        out += ')';
-        break;
-      }
-      case TValueKind::Binary: {
-        out += sep;
-        out += '{';
-        static const char* hex = "0123456789ABCDEF";
-        for (std::size_t i = 0; i < v.Bytes.size(); ++i) {
-          if (i % kHexBytes == 0) {
-            out += "\r\n";
-            Indent(out, indent + 2);
-          }
-          const auto b = static_cast<unsigned char>(v.Bytes[i]);
-          out += hex[b >> 4];
-          out += hex[b & 15];
-        }
-        out += '}';
-        break;
-      }
-      case TValueKind::Collection: {
-        out += sep;
-        out += '<';
-        for (std::size_t i = 0; i < v.Items.size(); ++i) {
-          out += "\r\n";
-          Indent(out, indent + 2);
-          out += "item\r\n";
-          for (const TFormProperty& p : v.Items[i]) Property(p.Name, p.Value, indent + 4);
-          Indent(out, indent + 2);
-          out += "end";
-        }
-        out += '>';
-        break;
-      }
+      out += ']';
+      break;
     }
+    case TValueKind::String: {
+      const std::size_t n = v.Str.size();
+      out += sep;  // "Caption = " keeps its blank; an item line holds only its indentation
+      if (n == 0) {
+        out += "''";
+      } else if (n <= kFragment) {
+        AppendTokens(out, v.Str, 0, n);
+      } else {
+        for (std::size_t i = 0; i < n; i += kFragment) {
+          out += "\r\n";
+          Indent(out, indent + 2);
+          AppendTokens(out, v.Str, i, std::min(i + kFragment, n));
+          if (i + kFragment < n) out += " +";
+        }
+      }
+      break;
+    }
+    case TValueKind::List: {
+      out += sep;
+      out += '(';
+      for (const TFormValue& item : v.List) {
+        out += "\r\n";
+        Indent(out, indent + 2);
+        Value(item, indent + 2, false);
+      }
+      out += ')';
+      break;
+    }
+    case TValueKind::Binary: {
+      out += sep;
+      out += '{';
+      static const char* hex = "0123456789ABCDEF";
+      for (std::size_t i = 0; i < v.Bytes.size(); ++i) {
+        if (i % kHexBytes == 0) {
+          out += "\r\n";
+          Indent(out, indent + 2);
+        }
+        const auto b = static_cast<unsigned char>(v.Bytes[i]);
+        out += hex[b >> 4];
+        out += hex[b & 15];
+      }
+      out += '}';
+      break;
+    }
+    case TValueKind::Collection: {
+      out += sep;
+      out += '<';
+      for (std::size_t i = 0; i < v.Items.size(); ++i) {
+        out += "\r\n";
+        Indent(out, indent + 2);
+        out += "item\r\n";
+        for (const TFormProperty& p : v.Items[i]) Property(p.Name, p.Value, indent + 4);
+        Indent(out, indent + 2);
+        out += "end";
+      }
+      out += '>';
+      break;
+    }
+  }
 }
 
 std::string FormatFormFloat(double value) {

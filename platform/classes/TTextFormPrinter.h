@@ -18,7 +18,8 @@ std::string PrintTextForm(const TFormObject& root);
 class TTextFormPrinter {
  public:
   TTextFormPrinter() { out_.reserve(1 << 16); }
-  void BeginObject(TFormObjectKind kind, std::string_view name, std::string_view className, int index, int indent);
+  void BeginObject(TFormObjectKind kind, std::string_view name, std::string_view className, int index,
+                   int indent);
   void Property(std::string_view name, const TFormValue& value, int indent);
   // prefix + name, for sub-properties ("Font." + "Name").
   void Property(std::string_view prefix, std::string_view name, const TFormValue& value, int indent);

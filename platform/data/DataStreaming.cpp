@@ -32,8 +32,9 @@ void RegisterDataStreaming() {
   RegisterClassesStreaming();
 
   TClassBuilder<TField>("TField", "TComponent")
-      .Enum("Alignment", AlignmentIdents(), &TField::Alignment,
-            [](TField& f, int v) { f.SetAlignment(static_cast<TAlignment>(v)); }, 0)
+      .Enum(
+          "Alignment", AlignmentIdents(), &TField::Alignment,
+          [](TField& f, int v) { f.SetAlignment(static_cast<TAlignment>(v)); }, 0)
       .Str("DisplayLabel", &TField::DisplayLabel, &TField::SetDisplayLabel)
       .StoredIf([](const TField& f) { return f.HasDisplayLabel(); })
       .Int("DisplayWidth", &TField::DisplayWidth, &TField::SetDisplayWidth, std::nullopt)
@@ -52,8 +53,9 @@ void RegisterDataStreaming() {
 
   TClassBuilder<TNumericField>("TNumericField", "TField")
       // Numbers align right unless said otherwise.
-      .Enum("Alignment", AlignmentIdents(), &TField::Alignment,
-            [](TField& f, int v) { f.SetAlignment(static_cast<TAlignment>(v)); }, 1)
+      .Enum(
+          "Alignment", AlignmentIdents(), &TField::Alignment,
+          [](TField& f, int v) { f.SetAlignment(static_cast<TAlignment>(v)); }, 1)
       .Str("DisplayFormat", &TNumericField::DisplayFormat, &TNumericField::SetDisplayFormat)
       .Str("EditFormat", &TNumericField::EditFormat, &TNumericField::SetEditFormat)
       .Register();
@@ -88,7 +90,8 @@ void RegisterDataStreaming() {
       .Register();
   TClassBuilder<TIBCustomDataSet>("TIBCustomDataSet", "TDataSet")
       .Reference<TIBDatabase>("Database", &TIBCustomDataSet::Database, &TIBCustomDataSet::SetDatabase)
-      .Reference<TIBTransaction>("Transaction", &TIBCustomDataSet::Transaction, &TIBCustomDataSet::SetTransaction)
+      .Reference<TIBTransaction>("Transaction", &TIBCustomDataSet::Transaction,
+                                 &TIBCustomDataSet::SetTransaction)
       .Object("SQL", [](TIBCustomDataSet& q) -> TStrings* { return q.SQL(); })
       .Register();
   TClassBuilder<TIBQuery>("TIBQuery", "TIBCustomDataSet").Creatable().Register();

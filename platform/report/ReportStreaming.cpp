@@ -32,8 +32,9 @@ const E& AlignmentIdents() {
   return m;
 }
 const E& BandTypeIdents() {
-  static const E m = E::Enumeration({"rbTitle", "rbPageHeader", "rbDetail", "rbPageFooter", "rbSummary", "rbGroupHeader",
-                                     "rbGroupFooter", "rbSubDetail", "rbColumnHeader", "rbOverlay", "rbChild"});
+  static const E m =
+      E::Enumeration({"rbTitle", "rbPageHeader", "rbDetail", "rbPageFooter", "rbSummary", "rbGroupHeader",
+                      "rbGroupFooter", "rbSubDetail", "rbColumnHeader", "rbOverlay", "rbChild"});
   return m;
 }
 const E& UnitIdents() {
@@ -41,10 +42,11 @@ const E& UnitIdents() {
   return m;
 }
 const E& PaperIdents() {
-  static const E m = E::Enumeration({"Default", "Letter", "LetterSmall", "Tabloid", "Ledger", "Legal", "Statement",
-                                     "Executive", "A3", "A4", "A4Small", "A5", "B4", "B5", "Folio", "Quarto", "qr10X14",
-                                     "qr11X17", "Note", "Env9", "Env10", "Env11", "Env12", "Env14", "CSheet", "DSheet",
-                                     "ESheet", "Custom"});
+  static const E m =
+      E::Enumeration({"Default",   "Letter", "LetterSmall", "Tabloid", "Ledger", "Legal",  "Statement",
+                      "Executive", "A3",     "A4",          "A4Small", "A5",     "B4",     "B5",
+                      "Folio",     "Quarto", "qr10X14",     "qr11X17", "Note",   "Env9",   "Env10",
+                      "Env11",     "Env12",  "Env14",       "CSheet",  "DSheet", "ESheet", "Custom"});
   return m;
 }
 const E& OrientationIdents() {
@@ -52,8 +54,9 @@ const E& OrientationIdents() {
   return m;
 }
 const E& BinIdents() {
-  static const E m = E::Enumeration({"First", "Upper", "Lower", "Middle", "Manual", "Envelope", "EnvManual", "Auto",
-                                     "Tractor", "SmallFormat", "LargeFormat", "LargeCapacity", "Cassette", "Last"});
+  static const E m =
+      E::Enumeration({"First", "Upper", "Lower", "Middle", "Manual", "Envelope", "EnvManual", "Auto",
+                      "Tractor", "SmallFormat", "LargeFormat", "LargeCapacity", "Cassette", "Last"});
   return m;
 }
 const E& OptionIdents() {
@@ -73,21 +76,23 @@ const E& ZoomIdents() {
   return m;
 }
 const E& SaveTypeIdents() {
-  static const E m = E::Enumeration({"stQRP", "stPDF", "stHTML", "stXLS", "stRTF", "stTXT", "stCSV", "stWMF", "stJPG", "stBMP"});
+  static const E m = E::Enumeration(
+      {"stQRP", "stPDF", "stHTML", "stXLS", "stRTF", "stTXT", "stCSV", "stWMF", "stJPG", "stBMP"});
   return m;
 }
 const E& SysDataIdents() {
-  static const E m = E::Enumeration(
-      {"qrsTime", "qrsDate", "qrsDateTime", "qrsPageNumber", "qrsReportTitle", "qrsDetailCount", "qrsDetailNo"});
+  static const E m = E::Enumeration({"qrsTime", "qrsDate", "qrsDateTime", "qrsPageNumber", "qrsReportTitle",
+                                     "qrsDetailCount", "qrsDetailNo"});
   return m;
 }
 const E& ShapeIdents() {
-  static const E m = E::Enumeration(
-      {"qrsRectangle", "qrsCircle", "qrsVertLine", "qrsHorLine", "qrsTopAndBottom", "qrsRightAndLeft", "qrsRoundRect"});
+  static const E m = E::Enumeration({"qrsRectangle", "qrsCircle", "qrsVertLine", "qrsHorLine",
+                                     "qrsTopAndBottom", "qrsRightAndLeft", "qrsRoundRect"});
   return m;
 }
 const E& BiDiIdents() {
-  static const E m = E::Enumeration({"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"});
+  static const E m =
+      E::Enumeration({"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"});
   return m;
 }
 
@@ -133,12 +138,15 @@ std::vector<UnicodeString> ListToTexts(const std::vector<TFormValue>& list) {
 // Label-like controls share these, in this order.
 template <typename T>
 void Alignment(TClassBuilder<T>& b) {
-  b.Enum("Alignment", AlignmentIdents(), &T::Alignment, [](T& o, int v) { o.SetAlignment(static_cast<TAlignment>(v)); });
+  b.Enum("Alignment", AlignmentIdents(), &T::Alignment,
+         [](T& o, int v) { o.SetAlignment(static_cast<TAlignment>(v)); });
 }
 
 template <typename T>
 TClassBuilder<T>& FontProp(TClassBuilder<T>& b) {
-  return b.Object("Font", [](T& o) -> TFont& { return o.Font(); }).StoredIf([](const T& o) { return !o.ParentFont(); });
+  return b.Object("Font", [](T& o) -> TFont& { return o.Font(); }).StoredIf([](const T& o) {
+    return !o.ParentFont();
+  });
 }
 
 }  // namespace
@@ -160,18 +168,21 @@ void RegisterReportStreaming() {
       .Register();
 
   TClassBuilder<TQRSize>("TQRSize", "TPersistent")
-      .List("Values", [](const TQRSize& s) { return FloatsToList(s.Values()); },
-            [](TQRSize& s, const std::vector<TFormValue>& v) { s.SetValues(ListToFloats(v)); })
+      .List(
+          "Values", [](const TQRSize& s) { return FloatsToList(s.Values()); },
+          [](TQRSize& s, const std::vector<TFormValue>& v) { s.SetValues(ListToFloats(v)); })
       .Defined()
       .StoredIf([](const TQRSize&) { return true; })
       .Register();
 
   TClassBuilder<TQRPage>("TQRPage", "TPersistent")
       .Int("Columns", &TQRPage::Columns, &TQRPage::SetColumns, std::nullopt)
-      .Enum("Orientation", OrientationIdents(), &TQRPage::Orientation, ENUM_SET(TQRPage, SetOrientation, TPrinterOrientation))
+      .Enum("Orientation", OrientationIdents(), &TQRPage::Orientation,
+            ENUM_SET(TQRPage, SetOrientation, TPrinterOrientation))
       .Enum("PaperSize", PaperIdents(), &TQRPage::PaperSize, ENUM_SET(TQRPage, SetPaperSize, TQRPaperSize))
-      .List("Values", [](const TQRPage& s) { return FloatsToList(s.Values()); },
-            [](TQRPage& s, const std::vector<TFormValue>& v) { s.SetValues(ListToFloats(v)); })
+      .List(
+          "Values", [](const TQRPage& s) { return FloatsToList(s.Values()); },
+          [](TQRPage& s, const std::vector<TFormValue>& v) { s.SetValues(ListToFloats(v)); })
       .Defined()
       .StoredIf([](const TQRPage&) { return true; })
       .Register();
@@ -196,12 +207,14 @@ void RegisterReportStreaming() {
       .Register();
 
   TClassBuilder<TQRFunctionList>("TQRFunctionList", "TPersistent")
-      .List("Strings", [](const TQRFunctionList& f) { return TextsToList(f.Names()); },
-            [](TQRFunctionList& f, const std::vector<TFormValue>& v) { f.SetNames(ListToTexts(v)); })
+      .List(
+          "Strings", [](const TQRFunctionList& f) { return TextsToList(f.Names()); },
+          [](TQRFunctionList& f, const std::vector<TFormValue>& v) { f.SetNames(ListToTexts(v)); })
       .Defined()
       .StoredIf([](const TQRFunctionList&) { return true; })
-      .List("DATA", [](const TQRFunctionList& f) { return TextsToList(f.Data()); },
-            [](TQRFunctionList& f, const std::vector<TFormValue>& v) { f.SetData(ListToTexts(v)); })
+      .List(
+          "DATA", [](const TQRFunctionList& f) { return TextsToList(f.Data()); },
+          [](TQRFunctionList& f, const std::vector<TFormValue>& v) { f.SetData(ListToTexts(v)); })
       .Defined()
       .StoredIf([](const TQRFunctionList&) { return true; })
       .Register();
@@ -225,7 +238,8 @@ void RegisterReportStreaming() {
         .Event("OnStartPage", &R::OnStartPage)
         .Event("OnNeedData", &R::OnNeedData)
         .Event("OnPreview", &R::OnPreview)
-        .Set("Options", OptionIdents(), &R::Options, [](R& o, std::int64_t v) { o.SetOptions(static_cast<TQuickRepOptions>(v)); })
+        .Set("Options", OptionIdents(), &R::Options,
+             [](R& o, std::int64_t v) { o.SetOptions(static_cast<TQuickRepOptions>(v)); })
         .Object("Page", [](R& o) -> TQRPage& { return o.Page(); })
         .Object("PrinterSettings", [](R& o) -> TQRPrinterSettings& { return o.PrinterSettings(); })
         .Bool("PrintIfEmpty", &R::PrintIfEmpty, &R::SetPrintIfEmpty)
@@ -233,14 +247,16 @@ void RegisterReportStreaming() {
         .Bool("SnapToGrid", &R::SnapToGrid, &R::SetSnapToGrid)
         .Enum("Units", UnitIdents(), &R::Units, ENUM_SET(R, SetUnits, TQRUnit))
         .Int("Zoom", &R::Zoom, &R::SetZoom, std::nullopt)
-        .Enum("PrevFormStyle", FormStyleIdents(), &R::PrevFormStyle, ENUM_SET(R, SetPrevFormStyle, TFormStyle))
+        .Enum("PrevFormStyle", FormStyleIdents(), &R::PrevFormStyle,
+              ENUM_SET(R, SetPrevFormStyle, TFormStyle))
         .Enum("PreviewInitialState", WindowStateIdents(), &R::PreviewInitialState,
               ENUM_SET(R, SetPreviewInitialState, TWindowState))
         .Int("PreviewWidth", &R::PreviewWidth, &R::SetPreviewWidth, 500)
         .Int("PreviewHeight", &R::PreviewHeight, &R::SetPreviewHeight, 500)
         .Bool("PrevShowThumbs", &R::PrevShowThumbs, &R::SetPrevShowThumbs, true)
         .Bool("PrevShowSearch", &R::PrevShowSearch, &R::SetPrevShowSearch, true)
-        .Enum("PrevInitialZoom", ZoomIdents(), &R::PrevInitialZoom, ENUM_SET(R, SetPrevInitialZoom, TQRZoomState))
+        .Enum("PrevInitialZoom", ZoomIdents(), &R::PrevInitialZoom,
+              ENUM_SET(R, SetPrevInitialZoom, TQRZoomState))
         .Enum("PreviewDefaultSaveType", SaveTypeIdents(), &R::PreviewDefaultSaveType,
               ENUM_SET(R, SetPreviewDefaultSaveType, TQRSaveType))
         .Int("PreviewLeft", &R::PreviewLeft, &R::SetPreviewLeft, std::nullopt)
@@ -465,7 +481,8 @@ void RegisterReportStreaming() {
         .Creatable()
         .Event("OnAddReports", &C::OnAddReports)
         .Event("OnFinished", &C::OnFinished)
-        .Set("Options", OptionIdents(), &C::Options, [](C& o, std::int64_t v) { o.SetOptions(static_cast<TQuickRepOptions>(v)); })
+        .Set("Options", OptionIdents(), &C::Options,
+             [](C& o, std::int64_t v) { o.SetOptions(static_cast<TQuickRepOptions>(v)); })
         .Object("PrinterSettings", [](C& o) -> TQRPrinterSettings& { return o.PrinterSettings(); })
         .Str("ReportTitle", &C::ReportTitle, &C::SetReportTitle)
         .Register();

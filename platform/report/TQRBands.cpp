@@ -1,10 +1,10 @@
 // Bands with references to other bands or reports.
+#include "platform/classes/TStringList.h"
 #include "platform/data/TDataSet.h"
 #include "platform/report/TQRChildBand.h"
 #include "platform/report/TQRGroup.h"
 #include "platform/report/TQRStringsBand.h"
 #include "platform/report/TQRSubDetail.h"
-#include "platform/classes/TStringList.h"
 
 namespace {
 template <typename T>
@@ -14,19 +14,29 @@ void Track(TComponent* self, T*& field, T* value) {
 }
 }  // namespace
 
-TQRChildBand::TQRChildBand(TComponent* owner) : TQRCustomBand(owner) { SetBandType(rbChild); }
+TQRChildBand::TQRChildBand(TComponent* owner) : TQRCustomBand(owner) {
+  SetBandType(rbChild);
+}
 
-void TQRChildBand::SetParentBand(TQRCustomBand* band) { Track<TQRCustomBand>(this, parentBand_, band == this ? nullptr : band); }
+void TQRChildBand::SetParentBand(TQRCustomBand* band) {
+  Track<TQRCustomBand>(this, parentBand_, band == this ? nullptr : band);
+}
 
 void TQRChildBand::Notification(TComponent* component, TOperation operation) {
   TQRCustomBand::Notification(component, operation);
   if (operation == TOperation::opRemove && component == parentBand_) parentBand_ = nullptr;
 }
 
-TQRGroup::TQRGroup(TComponent* owner) : TQRCustomBand(owner) { SetBandType(rbGroupHeader); }
+TQRGroup::TQRGroup(TComponent* owner) : TQRCustomBand(owner) {
+  SetBandType(rbGroupHeader);
+}
 
-void TQRGroup::SetFooterBand(TQRCustomBand* band) { Track<TQRCustomBand>(this, footerBand_, band == this ? nullptr : band); }
-void TQRGroup::SetMaster(TComponent* master) { Track<TComponent>(this, master_, master); }
+void TQRGroup::SetFooterBand(TQRCustomBand* band) {
+  Track<TQRCustomBand>(this, footerBand_, band == this ? nullptr : band);
+}
+void TQRGroup::SetMaster(TComponent* master) {
+  Track<TComponent>(this, master_, master);
+}
 
 void TQRGroup::Notification(TComponent* component, TOperation operation) {
   TQRCustomBand::Notification(component, operation);
@@ -35,12 +45,22 @@ void TQRGroup::Notification(TComponent* component, TOperation operation) {
   if (component == master_) master_ = nullptr;
 }
 
-TQRSubDetail::TQRSubDetail(TComponent* owner) : TQRCustomBand(owner) { SetBandType(rbSubDetail); }
+TQRSubDetail::TQRSubDetail(TComponent* owner) : TQRCustomBand(owner) {
+  SetBandType(rbSubDetail);
+}
 
-void TQRSubDetail::SetDataSet(TDataSet* dataSet) { Track<TDataSet>(this, dataSet_, dataSet); }
-void TQRSubDetail::SetMaster(TComponent* master) { Track<TComponent>(this, master_, master); }
-void TQRSubDetail::SetHeaderBand(TQRCustomBand* band) { Track<TQRCustomBand>(this, headerBand_, band == this ? nullptr : band); }
-void TQRSubDetail::SetFooterBand(TQRCustomBand* band) { Track<TQRCustomBand>(this, footerBand_, band == this ? nullptr : band); }
+void TQRSubDetail::SetDataSet(TDataSet* dataSet) {
+  Track<TDataSet>(this, dataSet_, dataSet);
+}
+void TQRSubDetail::SetMaster(TComponent* master) {
+  Track<TComponent>(this, master_, master);
+}
+void TQRSubDetail::SetHeaderBand(TQRCustomBand* band) {
+  Track<TQRCustomBand>(this, headerBand_, band == this ? nullptr : band);
+}
+void TQRSubDetail::SetFooterBand(TQRCustomBand* band) {
+  Track<TQRCustomBand>(this, footerBand_, band == this ? nullptr : band);
+}
 
 void TQRSubDetail::Notification(TComponent* component, TOperation operation) {
   TQRCustomBand::Notification(component, operation);
@@ -51,13 +71,16 @@ void TQRSubDetail::Notification(TComponent* component, TOperation operation) {
   if (component == footerBand_) footerBand_ = nullptr;
 }
 
-TQRStringsBand::TQRStringsBand(TComponent* owner) : TQRCustomBand(owner), items_(std::make_unique<TStringList>()) {
+TQRStringsBand::TQRStringsBand(TComponent* owner)
+    : TQRCustomBand(owner), items_(std::make_unique<TStringList>()) {
   SetBandType(rbDetail);
 }
 
 TQRStringsBand::~TQRStringsBand() = default;
 
-void TQRStringsBand::SetMaster(TComponent* master) { Track<TComponent>(this, master_, master); }
+void TQRStringsBand::SetMaster(TComponent* master) {
+  Track<TComponent>(this, master_, master);
+}
 
 void TQRStringsBand::Notification(TComponent* component, TOperation operation) {
   TQRCustomBand::Notification(component, operation);

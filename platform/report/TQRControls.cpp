@@ -24,25 +24,33 @@ void Forget(TComponent* component, TOperation operation, T*& field) {
 }
 }  // namespace
 
-void TQRDBText::SetDataSet(TDataSet* dataSet) { Track<TDataSet>(this, dataSet_, dataSet); }
+void TQRDBText::SetDataSet(TDataSet* dataSet) {
+  Track<TDataSet>(this, dataSet_, dataSet);
+}
 void TQRDBText::Notification(TComponent* component, TOperation operation) {
   TQRCustomLabel::Notification(component, operation);
   Forget(component, operation, dataSet_);
 }
 
-void TQRExpr::SetMaster(TComponent* master) { Track<TComponent>(this, master_, master); }
+void TQRExpr::SetMaster(TComponent* master) {
+  Track<TComponent>(this, master_, master);
+}
 void TQRExpr::Notification(TComponent* component, TOperation operation) {
   TQRCustomLabel::Notification(component, operation);
   Forget(component, operation, master_);
 }
 
-void TQRDBRichText::SetDataSet(TDataSet* dataSet) { Track<TDataSet>(this, dataSet_, dataSet); }
+void TQRDBRichText::SetDataSet(TDataSet* dataSet) {
+  Track<TDataSet>(this, dataSet_, dataSet);
+}
 void TQRDBRichText::Notification(TComponent* component, TOperation operation) {
   TQRPrintable::Notification(component, operation);
   Forget(component, operation, dataSet_);
 }
 
-void TQRDBImage::SetDataSet(TDataSet* dataSet) { Track<TDataSet>(this, dataSet_, dataSet); }
+void TQRDBImage::SetDataSet(TDataSet* dataSet) {
+  Track<TDataSet>(this, dataSet_, dataSet);
+}
 void TQRDBImage::Notification(TComponent* component, TOperation operation) {
   TQRPrintable::Notification(component, operation);
   Forget(component, operation, dataSet_);
@@ -51,7 +59,8 @@ void TQRDBImage::Notification(TComponent* component, TOperation operation) {
 TQRMemo::TQRMemo(TComponent* owner) : TQRCustomLabel(owner), lines_(std::make_unique<TStringList>()) {}
 TQRMemo::~TQRMemo() = default;
 
-TQRExprMemo::TQRExprMemo(TComponent* owner) : TQRCustomLabel(owner), lines_(std::make_unique<TStringList>()) {}
+TQRExprMemo::TQRExprMemo(TComponent* owner)
+    : TQRCustomLabel(owner), lines_(std::make_unique<TStringList>()) {}
 TQRExprMemo::~TQRExprMemo() = default;
 
 TQRRichText::TQRRichText(TComponent* owner) : TQRPrintable(owner), lines_(std::make_unique<TStringList>()) {}

@@ -48,4 +48,3 @@ void TQRCustomBand::SizeChanged() {
   SetBounds(Left(), Top(), QRNativeToPixels(size_->NativeWidth()), QRNativeToPixels(size_->NativeHeight()));
   syncing_ = false;
 }
-

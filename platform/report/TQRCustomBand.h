@@ -10,8 +10,17 @@
 #include "platform/report/TQRSize.h"
 
 enum TQRBandType {
-  rbTitle, rbPageHeader, rbDetail, rbPageFooter, rbSummary, rbGroupHeader, rbGroupFooter, rbSubDetail,
-  rbColumnHeader, rbOverlay, rbChild
+  rbTitle,
+  rbPageHeader,
+  rbDetail,
+  rbPageFooter,
+  rbSummary,
+  rbGroupHeader,
+  rbGroupFooter,
+  rbSubDetail,
+  rbColumnHeader,
+  rbOverlay,
+  rbChild
 };
 
 class TQRCustomBand;

@@ -9,8 +9,34 @@
 #include "platform/report/TQRUnitBase.h"
 
 enum TQRPaperSize {
-  Default, Letter, LetterSmall, Tabloid, Ledger, Legal, Statement, Executive, A3, A4, A4Small, A5, B4, B5,
-  Folio, Quarto, qr10X14, qr11X17, Note, Env9, Env10, Env11, Env12, Env14, CSheet, DSheet, ESheet, Custom
+  Default,
+  Letter,
+  LetterSmall,
+  Tabloid,
+  Ledger,
+  Legal,
+  Statement,
+  Executive,
+  A3,
+  A4,
+  A4Small,
+  A5,
+  B4,
+  B5,
+  Folio,
+  Quarto,
+  qr10X14,
+  qr11X17,
+  Note,
+  Env9,
+  Env10,
+  Env11,
+  Env12,
+  Env14,
+  CSheet,
+  DSheet,
+  ESheet,
+  Custom
 };
 enum TPrinterOrientation { poPortrait, poLandscape };
 
@@ -19,7 +45,15 @@ void QRPaperSizeMm(TQRPaperSize paper, double& width, double& length);
 
 class TQRPage : public TQRUnitBase {
  public:
-  enum Index { TopMarginIndex, LengthIndex, BottomMarginIndex, WidthIndex, LeftMarginIndex, RightMarginIndex, ColumnSpaceIndex };
+  enum Index {
+    TopMarginIndex,
+    LengthIndex,
+    BottomMarginIndex,
+    WidthIndex,
+    LeftMarginIndex,
+    RightMarginIndex,
+    ColumnSpaceIndex
+  };
 
   // changed runs after any length, the paper or the orientation changed.
   explicit TQRPage(std::function<TQRUnit()> unitsOf, std::function<void()> changed = {});

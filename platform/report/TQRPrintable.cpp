@@ -45,4 +45,3 @@ void TQRPrintable::SizeChanged() {
             QRNativeToPixels(size_->NativeWidth()), QRNativeToPixels(size_->NativeHeight()));
   syncing_ = false;
 }
-

@@ -5,8 +5,22 @@
 #include "platform/classes/TPersistent.h"
 #include "platform/report/TQRPage.h"
 
-enum TQRBin { First, Upper, Lower, Middle, Manual, Envelope, EnvManual, Auto, Tractor, SmallFormat,
-              LargeFormat, LargeCapacity, Cassette, Last };
+enum TQRBin {
+  First,
+  Upper,
+  Lower,
+  Middle,
+  Manual,
+  Envelope,
+  EnvManual,
+  Auto,
+  Tractor,
+  SmallFormat,
+  LargeFormat,
+  LargeCapacity,
+  Cassette,
+  Last
+};
 
 class TQRPrinterSettings : public TPersistent {
  public:

@@ -7,7 +7,15 @@
 #include "platform/classes/TPen.h"
 #include "platform/report/TQRPrintable.h"
 
-enum TShapeType { qrsRectangle, qrsCircle, qrsVertLine, qrsHorLine, qrsTopAndBottom, qrsRightAndLeft, qrsRoundRect };
+enum TShapeType {
+  qrsRectangle,
+  qrsCircle,
+  qrsVertLine,
+  qrsHorLine,
+  qrsTopAndBottom,
+  qrsRightAndLeft,
+  qrsRoundRect
+};
 
 class TQRShape : public TQRPrintable {
  public:

@@ -5,7 +5,13 @@
 #include "platform/report/TQRCustomLabel.h"
 
 enum TQRSysDataType {
-  qrsTime, qrsDate, qrsDateTime, qrsPageNumber, qrsReportTitle, qrsDetailCount, qrsDetailNo
+  qrsTime,
+  qrsDate,
+  qrsDateTime,
+  qrsPageNumber,
+  qrsReportTitle,
+  qrsDetailCount,
+  qrsDetailNo
 };
 
 class TQRSysData : public TQRCustomLabel {

@@ -4,11 +4,16 @@
 
 double QRNativePerUnit(TQRUnit unit) {
   switch (unit) {
-    case MM: return 10.0;
-    case Inches: return 254.0;
-    case Pixels: return 254.0 / kQRScreenPixelsPerInch;
-    case Characters: return 25.4;
-    case Native: return 1.0;
+    case MM:
+      return 10.0;
+    case Inches:
+      return 254.0;
+    case Pixels:
+      return 254.0 / kQRScreenPixelsPerInch;
+    case Characters:
+      return 25.4;
+    case Native:
+      return 1.0;
   }
   return 10.0;
 }
@@ -17,12 +22,16 @@ int QRNativeToPixels(double native) {
   return static_cast<int>(std::lround(native * kQRScreenPixelsPerInch / 254.0));
 }
 
-double QRPixelsToNative(int pixels) { return pixels * 254.0 / kQRScreenPixelsPerInch; }
+double QRPixelsToNative(int pixels) {
+  return pixels * 254.0 / kQRScreenPixelsPerInch;
+}
 
 TQRUnitBase::TQRUnitBase(int count, std::function<TQRUnit()> unitsOf)
     : values_(static_cast<std::size_t>(count), 0.0), unitsOf_(std::move(unitsOf)) {}
 
-TQRUnit TQRUnitBase::Units() const { return unitsOf_ ? unitsOf_() : MM; }
+TQRUnit TQRUnitBase::Units() const {
+  return unitsOf_ ? unitsOf_() : MM;
+}
 
 void TQRUnitBase::SetValues(const std::vector<double>& values) {
   // Missing values stay as they were, extra ones are ignored: a form file of
@@ -31,9 +40,13 @@ void TQRUnitBase::SetValues(const std::vector<double>& values) {
   Changed();
 }
 
-double TQRUnitBase::Get(int index) const { return GetNative(index) / QRNativePerUnit(Units()); }
+double TQRUnitBase::Get(int index) const {
+  return GetNative(index) / QRNativePerUnit(Units());
+}
 
-void TQRUnitBase::Set(int index, double value) { SetNative(index, value * QRNativePerUnit(Units())); }
+void TQRUnitBase::Set(int index, double value) {
+  SetNative(index, value * QRNativePerUnit(Units()));
+}
 
 void TQRUnitBase::SetNative(int index, double value) {
   values_.at(static_cast<std::size_t>(index)) = value;

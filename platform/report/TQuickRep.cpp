@@ -7,8 +7,12 @@ namespace {
 TQRReportEngine* gEngine = nullptr;
 }
 
-TQRReportEngine* QRReportEngine() { return gEngine; }
-void SetQRReportEngine(TQRReportEngine* engine) { gEngine = engine; }
+TQRReportEngine* QRReportEngine() {
+  return gEngine;
+}
+void SetQRReportEngine(TQRReportEngine* engine) {
+  gEngine = engine;
+}
 
 TQuickRep::TQuickRep(TComponent* owner)
     : TQRBasePanel(owner),

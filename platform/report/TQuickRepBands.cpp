@@ -8,13 +8,20 @@
 namespace {
 const char16_t* BaseName(TQRBandType type) {
   switch (type) {
-    case rbTitle: return u"TitleBand";
-    case rbPageHeader: return u"PageHeaderBand";
-    case rbColumnHeader: return u"ColumnHeaderBand";
-    case rbDetail: return u"DetailBand";
-    case rbPageFooter: return u"PageFooterBand";
-    case rbSummary: return u"SummaryBand";
-    default: return u"QRBand";
+    case rbTitle:
+      return u"TitleBand";
+    case rbPageHeader:
+      return u"PageHeaderBand";
+    case rbColumnHeader:
+      return u"ColumnHeaderBand";
+    case rbDetail:
+      return u"DetailBand";
+    case rbPageFooter:
+      return u"PageFooterBand";
+    case rbSummary:
+      return u"SummaryBand";
+    default:
+      return u"QRBand";
   }
 }
 }  // namespace

@@ -81,27 +81,41 @@ void Register() {
   static const TIdentMap kinds = TIdentMap::Enumeration({"kNone", "kBox", "kCircle"});
   static const TIdentMap styles = TIdentMap::Enumeration({"stA", "stB", "stC"});
   TClassBuilder<TItem>("TItem", "TCollectionItem")
-      .Str("Name", [](const TItem& i) { return i.name; }, [](TItem& i, const UnicodeString& v) { i.name = v; })
-      .Int("Size", [](const TItem& i) { return i.size; }, [](TItem& i, int v) { i.size = v; }, 0)
+      .Str(
+          "Name", [](const TItem& i) { return i.name; }, [](TItem& i, const UnicodeString& v) { i.name = v; })
+      .Int(
+          "Size", [](const TItem& i) { return i.size; }, [](TItem& i, int v) { i.size = v; }, 0)
       .Register();
   TClassBuilder<TWidget>("TWidget", "TControl")
       .Creatable()
-      .Str("Caption", [](const TWidget& w) { return w.caption; }, [](TWidget& w, const UnicodeString& v) { w.caption = v; })
-      .Float("Ratio", [](const TWidget& w) { return w.ratio; }, [](TWidget& w, double v) { w.ratio = v; }, 1.0)
-      .Enum("Kind", kinds, [](const TWidget& w) { return w.kind; }, [](TWidget& w, int v) { w.kind = v; }, kNone)
-      .Set("Styles", styles, [](const TWidget& w) { return w.styles; }, [](TWidget& w, std::int64_t v) { w.styles = v; }, 0)
-      .Binary("Blob", [](const TWidget& w) { return w.blob; }, [](TWidget& w, const std::string& v) { w.blob = v; })
+      .Str(
+          "Caption", [](const TWidget& w) { return w.caption; },
+          [](TWidget& w, const UnicodeString& v) { w.caption = v; })
+      .Float(
+          "Ratio", [](const TWidget& w) { return w.ratio; }, [](TWidget& w, double v) { w.ratio = v; }, 1.0)
+      .Enum(
+          "Kind", kinds, [](const TWidget& w) { return w.kind; }, [](TWidget& w, int v) { w.kind = v; },
+          kNone)
+      .Set(
+          "Styles", styles, [](const TWidget& w) { return w.styles; },
+          [](TWidget& w, std::int64_t v) { w.styles = v; }, 0)
+      .Binary(
+          "Blob", [](const TWidget& w) { return w.blob; },
+          [](TWidget& w, const std::string& v) { w.blob = v; })
       .Object("Font", [](TWidget& w) -> TFont& { return w.font; })
       .Collection("Items", [](TWidget& w) -> TCollection& { return w.items_; })
-      .Reference<TWidget>("Buddy", [](const TWidget& w) { return w.buddy; }, [](TWidget& w, TWidget* b) { w.SetBuddy(b); })
-      .Reference<TComponent>("Other", [](const TWidget& w) { return w.other; }, [](TWidget& w, TComponent* c) { w.SetOther(c); })
+      .Reference<TWidget>(
+          "Buddy", [](const TWidget& w) { return w.buddy; }, [](TWidget& w, TWidget* b) { w.SetBuddy(b); })
+      .Reference<TComponent>(
+          "Other", [](const TWidget& w) { return w.other; }, [](TWidget& w, TComponent* c) { w.SetOther(c); })
       .Event("OnClick", &TWidget::OnClick)
       .Register();
   TClassBuilder<TTestForm>("TTestForm", "TStreamedForm")
       .Creatable()
-      .Handler<void(TComponent*)>("WidgetClick", [](TTestForm& f) { return [&f](TComponent* s) { f.WidgetClick(s); }; })
-      .Handler<void(TComponent*, int&)>("SizeHandler",
-                                        [](TTestForm& f) { return [&f](TComponent* s, int& v) { f.SizeHandler(s, v); }; })
+      .Handler<void(TComponent*)>("WidgetClick",
+                                  [](TTestForm& f) { return [&f](TComponent* s) { f.WidgetClick(s); }; })
+      .Handler<void(TComponent*, int&)>(
+          "SizeHandler", [](TTestForm& f) { return [&f](TComponent* s, int& v) { f.SizeHandler(s, v); }; })
       .Register();
   TClassBuilder<TInert>("TInert", "TComponent").Creatable().Register();
   TClassBuilder<TInert>("TNotRegistered", "TComponent").Creatable().Register();
@@ -251,7 +265,8 @@ TEST_F(FormStreamer, ReferencesToAnotherLiveRootByItsName) {
   auto* v = dynamic_cast<TWidget*>(form.FindComponent(u"V"));
   EXPECT_EQ(w->other, memdata);
   EXPECT_EQ(v->other, nullptr);  // no such form: left unset
-  EXPECT_NE(TFormStreamer::WriteComponentToText(form).find("    Other = FEtiquetasLIB.Memdata\r\n"), std::string::npos);
+  EXPECT_NE(TFormStreamer::WriteComponentToText(form).find("    Other = FEtiquetasLIB.Memdata\r\n"),
+            std::string::npos);
 }
 
 struct ErrorCase {
@@ -268,14 +283,16 @@ class FormStreamerErrors : public ::testing::TestWithParam<ErrorCase> {
 
 TEST_P(FormStreamerErrors, NameTheLineAndKeepWhatWasRead) {
   const ErrorCase& c = GetParam();
-  const std::string text = std::string("object F: TTestForm\n  object Kept: TInert\n  end\n") + c.body + "end\n";
+  const std::string text =
+      std::string("object F: TTestForm\n  object Kept: TInert\n  end\n") + c.body + "end\n";
   TTestForm form(nullptr);
   try {
     TFormStreamer::ReadComponentFromText(text, form);
     FAIL() << c.what << ": no error";
   } catch (const EReadError& e) {
     EXPECT_EQ(e.Line, c.line) << c.what << ": " << e.what();
-    EXPECT_NE(std::string(e.what()).find("Line " + std::to_string(c.line) + ":"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("Line " + std::to_string(c.line) + ":"), std::string::npos)
+        << e.what();
   }
   EXPECT_EQ(form.ComponentCount(), c.componentsLeft) << c.what;
   EXPECT_NE(form.FindComponent(u"Kept"), nullptr) << c.what;
@@ -291,7 +308,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"unknown sub-property", "  object X: TWidget\n    Font.Size2 = 3\n  end\n", 5, 2},
         ErrorCase{"sub-property of a plain value", "  object X: TWidget\n    Kind.A = 3\n  end\n", 5, 2},
         ErrorCase{"unknown handler", "  object X: TWidget\n    OnClick = NoSuchHandler\n  end\n", 5, 2},
-        ErrorCase{"handler of another signature", "  object X: TWidget\n    OnClick = SizeHandler\n  end\n", 5, 2},
+        ErrorCase{"handler of another signature", "  object X: TWidget\n    OnClick = SizeHandler\n  end\n",
+                  5, 2},
         ErrorCase{"unknown enumeration name", "  object X: TWidget\n    Kind = kSquare\n  end\n", 5, 2},
         ErrorCase{"unknown set element", "  object X: TWidget\n    Styles = [stA, stZ]\n  end\n", 5, 2},
         ErrorCase{"string for a number", "  object X: TWidget\n    Left = '1'\n  end\n", 5, 2},
@@ -300,7 +318,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"reference of the wrong class", "  object X: TWidget\n    Buddy = Kept\n  end\n", 5, 2},
         ErrorCase{"duplicate name", "  object Kept: TInert\n  end\n", 4, 1},
         ErrorCase{"inherited without ancestor", "  inherited Nobody: TWidget\n  end\n", 4, 1},
-        ErrorCase{"bad item property", "  object X: TWidget\n    Items = <\n      item\n        Nombre = 'a'\n      end>\n  end\n", 7, 2}));
+        ErrorCase{"bad item property",
+                  "  object X: TWidget\n    Items = <\n      item\n        Nombre = 'a'\n      end>\n  end\n",
+                  7, 2}));
 
 TEST_F(FormStreamer, UnknownPropertyOfTheRoot) {
   TTestForm form(nullptr);
@@ -322,7 +342,8 @@ TEST_F(FormStreamer, RootOfTheFilesClassFromTheRegistry) {
 
 TEST_F(FormStreamer, SyntaxErrorsCreateNothing) {
   TTestForm form(nullptr);
-  EXPECT_THROW(TFormStreamer::ReadComponentFromText("object F: TTestForm\n  object A: TInert\n  end\n  X = 'open\nend\n", form),
+  EXPECT_THROW(TFormStreamer::ReadComponentFromText(
+                   "object F: TTestForm\n  object A: TInert\n  end\n  X = 'open\nend\n", form),
                EParserError);
   EXPECT_EQ(form.ComponentCount(), 0);
 }

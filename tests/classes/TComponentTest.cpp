@@ -53,7 +53,8 @@ TEST(TComponent, NamesAreIdentifiersUniqueInTheirOwner) {
   a->SetName(u"QRDBText1");
   auto* b = new TComponent(&root);
   const char16_t* bad[] = {u"1abc", u"con espacio", u"a-b", u"a.b"};
-  for (const char16_t* name : bad) EXPECT_THROW(b->SetName(name), EComponentError) << std::u16string(name).size();
+  for (const char16_t* name : bad)
+    EXPECT_THROW(b->SetName(name), EComponentError) << std::u16string(name).size();
   EXPECT_THROW(b->SetName(u"qrdbtext1"), EComponentError);  // taken, whatever the case
   b->SetName(u"Etiqueta_\u00f1");
   EXPECT_EQ(root.FindComponent(u"ETIQUETA_\u00f1"), b);

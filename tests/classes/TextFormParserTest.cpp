@@ -99,7 +99,8 @@ TEST(TextFormParser, ReadsObjectHeadersAndNesting) {
 TEST(TextFormParser, RawBytesFollowTheFileEncoding) {
   // Older files keep ANSI bytes inside quotes; UTF-8 files keep UTF-8.
   EXPECT_EQ(Prop(ParseTextForm("object A: TA\n  C = 'Rela\xe7\xe3o'\nend\n"), "C").Str, u"Rela\u00e7\u00e3o");
-  EXPECT_EQ(Prop(ParseTextForm("object A: TA\n  C = 'Rela\xc3\xa7\xc3\xa3o'\nend\n"), "C").Str, u"Rela\u00e7\u00e3o");
+  EXPECT_EQ(Prop(ParseTextForm("object A: TA\n  C = 'Rela\xc3\xa7\xc3\xa3o'\nend\n"), "C").Str,
+            u"Rela\u00e7\u00e3o");
   EXPECT_EQ(Prop(ParseTextForm("object A: TA\n  C = '\x80'\nend\n"), "C").Str, u"\u20ac");
 }
 
@@ -127,8 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadText{"unterminated string", "object A: TA\n  Caption = 'abc\n  Tag = 1\nend\n", 2},
         BadText{"missing end", "object A: TA\n  Tag = 1\n", 3},
-        BadText{"missing =", "object A: TA\n  Tag 1\nend\n", 2},
-        BadText{"not an object", "Tag = 1\n", 1},
+        BadText{"missing =", "object A: TA\n  Tag 1\nend\n", 2}, BadText{"not an object", "Tag = 1\n", 1},
         BadText{"text after the root", "object A: TA\nend\nobject B: TB\nend\n", 3},
         BadText{"odd hex digits", "object A: TA\n  Data = {\n    0A1\n  }\nend\n", 3},
         BadText{"hex that is no hex", "object A: TA\n  Data = {ZZ}\nend\n", 2},

@@ -16,7 +16,9 @@ std::string PrintOne(TFormValue v) {
   return PrintTextForm(o);
 }
 
-std::string Wrap(const std::string& body) { return "object A: TA\r\n" + body + "end\r\n"; }
+std::string Wrap(const std::string& body) {
+  return "object A: TA\r\n" + body + "end\r\n";
+}
 
 struct FloatCase {
   double value;
@@ -56,7 +58,8 @@ TEST(TextFormPrinter, StringsAreQuotedRunsAndCharacterCodes) {
 }
 
 TEST(TextFormPrinter, LongStringsGoInFragmentsOf64Characters) {
-  EXPECT_EQ(PrintOne(TFormValue::OfString(UnicodeString(64, u'x'))), Wrap("  P = '" + std::string(64, 'x') + "'\r\n"));
+  EXPECT_EQ(PrintOne(TFormValue::OfString(UnicodeString(64, u'x'))),
+            Wrap("  P = '" + std::string(64, 'x') + "'\r\n"));
   EXPECT_EQ(PrintOne(TFormValue::OfString(UnicodeString(65, u'x'))),
             Wrap("  P = \r\n    '" + std::string(64, 'x') + "' +\r\n    'x'\r\n"));
   // Each #n counts as one character, wherever the cut falls.
@@ -88,9 +91,11 @@ TEST(TextFormPrinter, ListsBinaryAndCollections) {
 
   TFormValue coll;
   coll.Kind = TValueKind::Collection;
-  coll.Items.push_back({TFormProperty{"Name", TFormValue::OfString(u"LLNO"), 0}, TFormProperty{"Size", TFormValue::OfInt(12), 0}});
+  coll.Items.push_back({TFormProperty{"Name", TFormValue::OfString(u"LLNO"), 0},
+                        TFormProperty{"Size", TFormValue::OfInt(12), 0}});
   coll.Items.push_back({});
-  EXPECT_EQ(PrintOne(coll), Wrap("  P = <\r\n    item\r\n      Name = 'LLNO'\r\n      Size = 12\r\n    end\r\n    item\r\n    end>\r\n"));
+  EXPECT_EQ(PrintOne(coll), Wrap("  P = <\r\n    item\r\n      Name = 'LLNO'\r\n      Size = 12\r\n    "
+                                 "end\r\n    item\r\n    end>\r\n"));
   coll.Items.clear();
   EXPECT_EQ(PrintOne(coll), Wrap("  P = <>\r\n"));
 

@@ -90,9 +90,19 @@ TEST_F(PreviewWindow, OpensMaximisedAtPageWidthWithTheDateAndTheToolBar) {
   EXPECT_EQ(window->PanelWidth(0), 150);
   EXPECT_EQ(window->PanelWidth(2), 150);
   EXPECT_EQ(window->PanelWidth(1), window->width() - 300);
-  window->resize(900, 600);
+  // Resized, the page keeps the window's width while the width button is down.
+  window->showNormal();
+  window->resize(700, 600);
   QApplication::processEvents();
   EXPECT_EQ(window->PanelWidth(1), window->width() - 300);
+  const int narrow = Zoom();
+  window->resize(1100, 600);
+  QApplication::processEvents();
+  EXPECT_GT(Zoom(), narrow);
+  window->aZoom100->Execute();
+  window->resize(800, 600);
+  QApplication::processEvents();
+  EXPECT_EQ(Zoom(), 100);
 
   struct ActionRow {
     const char* name;

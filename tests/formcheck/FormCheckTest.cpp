@@ -28,9 +28,11 @@ TEST(FormCheck, ReportsEachKindOfFile) {
   PrepareFormCheck();
   const Case cases[] = {
       {"label format", Fixture(), true, "ok"},
-      {"any form, handlers taken by name", "object Form1: TForm1\n  OnCreate = FormCreate\nend\n", true, "ok"},
+      {"any form, handlers taken by name", "object Form1: TForm1\n  OnCreate = FormCreate\nend\n", true,
+       "ok"},
       {"malformed", "object A: TForm1\n  Caption = 'open\nend\n", false, "Line 2"},
-      {"unregistered class", "object A: TForm1\n  object B: TButton\n  end\nend\n", false, "Line 2: Class TButton not found"},
+      {"unregistered class", "object A: TForm1\n  object B: TButton\n  end\nend\n", false,
+       "Line 2: Class TButton not found"},
       {"unknown property", "object A: TForm1\n  Colour = 1\nend\n", false, "Line 2: Property Colour"},
   };
   for (const Case& c : cases) {
@@ -45,7 +47,8 @@ TEST(FormCheck, StrictModeWantsTheFileBackUnchanged) {
   PrepareFormCheck();
   // Enabled = True is the default: read, it is not written back.
   const std::string text =
-      "object A: TForm1\n  Left = 0\n  Top = 0\n  Enabled = True\n  ClientHeight = 10\n  ClientWidth = 10\n  Color = clBtnFace\n  Font.Charset = DEFAULT_CHARSET\n"
+      "object A: TForm1\n  Left = 0\n  Top = 0\n  Enabled = True\n  ClientHeight = 10\n  ClientWidth = 10\n  "
+      "Color = clBtnFace\n  Font.Charset = DEFAULT_CHARSET\n"
       "  Font.Color = clWindowText\n  Font.Height = -11\n  Font.Name = 'MS Sans Serif'\n  Font.Style = []\n"
       "  OldCreateOrder = False\n  PixelsPerInch = 96\n  TextHeight = 13\nend\n";
   EXPECT_TRUE(CheckTextForm(text).Ok);

@@ -13,11 +13,32 @@
 
 TEST(PellucorInit, RegistersTheFormatClassesOnceInOrder) {
   RegisterLabelFormatClasses();  // already run at load; again changes nothing
-  std::vector<std::string> expected = {
-      "TFloatField", "TDateTimeField", "TIBStringField", "TIntegerField", "TIBQuery", "TDataSource",
-      "TFImpresionEtiquetas", "TQRExpr", "TQRLabel", "TQRDBText", "TQRShape", "TQRGroup", "TQRSubDetail",
-      "TQRBand", "TQuickRep", "TQRSysData", "TQRStringsBand", "TQRChildBand", "TQRMemo", "TQRExprMemo",
-      "TQRRichText", "TQRDBRichText", "TQRImage", "TQRDBImage", "TQRCompositeReport", "TJvMemoryData"};
+  std::vector<std::string> expected = {"TFloatField",
+                                       "TDateTimeField",
+                                       "TIBStringField",
+                                       "TIntegerField",
+                                       "TIBQuery",
+                                       "TDataSource",
+                                       "TFImpresionEtiquetas",
+                                       "TQRExpr",
+                                       "TQRLabel",
+                                       "TQRDBText",
+                                       "TQRShape",
+                                       "TQRGroup",
+                                       "TQRSubDetail",
+                                       "TQRBand",
+                                       "TQuickRep",
+                                       "TQRSysData",
+                                       "TQRStringsBand",
+                                       "TQRChildBand",
+                                       "TQRMemo",
+                                       "TQRExprMemo",
+                                       "TQRRichText",
+                                       "TQRDBRichText",
+                                       "TQRImage",
+                                       "TQRDBImage",
+                                       "TQRCompositeReport",
+                                       "TJvMemoryData"};
   // The label report form's class joins when its unit is part of the build.
   if (!FindClassInfo("TFImpresionEtiquetas")) expected.erase(expected.begin() + 6);
   EXPECT_EQ(RegisteredClasses(), expected);
@@ -27,7 +48,8 @@ TEST(PellucorInit, OtherClassesAreRefused) {
   RegisterLabelFormatClasses();
   TStreamedForm form(nullptr);
   try {
-    TFormStreamer::ReadComponentFromText("object F: TStreamedForm\n  object Button1: TButton\n  end\nend\n", form);
+    TFormStreamer::ReadComponentFromText("object F: TStreamedForm\n  object Button1: TButton\n  end\nend\n",
+                                         form);
     FAIL();
   } catch (const EClassNotFound& e) {
     EXPECT_EQ(e.Line, 2);

@@ -48,17 +48,22 @@ void RegisterForm() {
   TClassBuilder<F>("TFEtiquetasPrueba", "TStreamedForm")
       .Creatable()
       .Handler<void(TComponent*)>("FormCreate", [](F& f) { return [&f](TComponent* s) { f.FormCreate(s); }; })
-      .Handler<void(TComponent*)>("FormDestroy", [](F& f) { return [&f](TComponent* s) { f.FormDestroy(s); }; })
-      .Handler<void(TQuickRep*, bool&)>("QuickRepBeforePrint",
-                                        [](F& f) { return [&f](TQuickRep* r, bool& p) { f.QuickRepBeforePrint(r, p); }; })
+      .Handler<void(TComponent*)>("FormDestroy",
+                                  [](F& f) { return [&f](TComponent* s) { f.FormDestroy(s); }; })
+      .Handler<void(TQuickRep*, bool&)>(
+          "QuickRepBeforePrint",
+          [](F& f) { return [&f](TQuickRep* r, bool& p) { f.QuickRepBeforePrint(r, p); }; })
       .Handler<void(TQRCustomBand*, bool&)>(
-          "DetailBandBeforePrint", [](F& f) { return [&f](TQRCustomBand* b, bool& p) { f.DetailBandBeforePrint(b, p); }; })
+          "DetailBandBeforePrint",
+          [](F& f) { return [&f](TQRCustomBand* b, bool& p) { f.DetailBandBeforePrint(b, p); }; })
       .Register();
-  for (const char* c : {"TFloatField", "TDateTimeField", "TIBStringField", "TIntegerField", "TIBQuery", "TDataSource",
-                        "TFEtiquetasPrueba", "TQRExpr", "TQRLabel", "TQRDBText", "TQRShape", "TQRGroup", "TQRSubDetail",
-                        "TQRBand", "TQuickRep", "TQRSysData", "TQRStringsBand", "TQRChildBand", "TQRMemo",
-                        "TQRExprMemo", "TQRRichText", "TQRDBRichText", "TQRImage", "TQRDBImage",
-                        "TQRCompositeReport", "TJvMemoryData"})
+  for (const char* c :
+       {"TFloatField",  "TDateTimeField",    "TIBStringField", "TIntegerField", "TIBQuery",
+        "TDataSource",  "TFEtiquetasPrueba", "TQRExpr",        "TQRLabel",      "TQRDBText",
+        "TQRShape",     "TQRGroup",          "TQRSubDetail",   "TQRBand",       "TQuickRep",
+        "TQRSysData",   "TQRStringsBand",    "TQRChildBand",   "TQRMemo",       "TQRExprMemo",
+        "TQRRichText",  "TQRDBRichText",     "TQRImage",       "TQRDBImage",    "TQRCompositeReport",
+        "TJvMemoryData"})
     RegisterClass(c);
 }
 

@@ -3,11 +3,11 @@
 // references that go when what they point to is freed.
 #include <gtest/gtest.h>
 
+#include "platform/classes/TClassInfo.h"
 #include "platform/classes/TFormStreamer.h"
 #include "platform/classes/TStreamedForm.h"
 #include "platform/data/DataStreaming.h"
 #include "platform/data/TJvMemoryData.h"
-#include "platform/classes/TClassInfo.h"
 #include "platform/report/ReportStreaming.h"
 #include "platform/report/TQRBand.h"
 #include "platform/report/TQRChildBand.h"
@@ -20,8 +20,8 @@ namespace {
 
 struct UnitCase {
   TQRUnit units;
-  double width;       // in those units
-  double native;      // tenths of a millimetre
+  double width;   // in those units
+  double native;  // tenths of a millimetre
 };
 
 TEST(ReportModel, SizesAreKeptInTenthsOfAMillimetreAndReadInTheReportsUnits) {
