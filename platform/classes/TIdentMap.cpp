@@ -13,27 +13,47 @@ bool SameIdent(std::string_view a, std::string_view b) {
   return true;
 }
 
+namespace {
+std::string Upper(std::string_view s) {
+  std::string u(s);
+  for (char& c : u)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return u;
+}
+}  // namespace
+
 TIdentMap::TIdentMap(std::initializer_list<std::pair<const char*, std::int64_t>> items) {
   for (const auto& [name, value] : items) items_.emplace_back(name, value);
+  Index();
 }
 
 TIdentMap TIdentMap::Enumeration(std::initializer_list<const char*> names) {
   TIdentMap map;
   std::int64_t v = 0;
   for (const char* n : names) map.items_.emplace_back(n, v++);
+  map.Index();
   return map;
 }
 
+void TIdentMap::Index() {
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    byName_.emplace(Upper(items_[i].first), items_[i].second);
+    byValue_.emplace(items_[i].second, i);
+  }
+}
+
 std::optional<std::int64_t> TIdentMap::ValueOf(std::string_view name) const {
-  for (const auto& [n, v] : items_)
-    if (SameIdent(n, name)) return v;
-  return std::nullopt;
+  // Form files spell names as declared; fold case only when that misses.
+  for (std::size_t i = 0; i < items_.size() && i < 8; ++i)
+    if (items_[i].first == name) return items_[i].second;
+  auto it = byName_.find(Upper(name));
+  if (it == byName_.end()) return std::nullopt;
+  return it->second;
 }
 
 const char* TIdentMap::NameOf(std::int64_t value) const {
-  for (const auto& [n, v] : items_)
-    if (v == value) return n.c_str();
-  return nullptr;
+  auto it = byValue_.find(value);
+  return it == byValue_.end() ? nullptr : items_[it->second].first.c_str();
 }
 
 const TIdentMap& ColorIdents() {

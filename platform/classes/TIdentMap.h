@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -24,7 +25,11 @@ class TIdentMap {
 
  private:
   TIdentMap() = default;
+  void Index();
   std::vector<std::pair<std::string, std::int64_t>> items_;
+  // Lookups both ways; the first name of a value wins.
+  std::unordered_map<std::string, std::int64_t> byName_;   // upper-case names
+  std::unordered_map<std::int64_t, std::size_t> byValue_;  // index into items_
 };
 
 bool SameIdent(std::string_view a, std::string_view b);
