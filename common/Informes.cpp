@@ -15,7 +15,9 @@ TInforme::TInforme(TQuickRep* report, TDBFiltro* filter) : FReport(report), FFil
 // The report and the filter belong to their form.
 TInforme::~TInforme() = default;
 
-TInformes::TInformes() : FCategories(std::make_unique<TStringList>()) { FCategories->SetSorted(true); }
+TInformes::TInformes() : FCategories(std::make_unique<TStringList>()) {
+  FCategories->SetSorted(true);
+}
 
 TInformes::~TInformes() {
   for (int i = 0; i < FCategories->Count(); ++i) {

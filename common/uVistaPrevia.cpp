@@ -38,7 +38,9 @@ constexpr int kStatePanelWidth = 150;
 constexpr int kPagePanelWidth = 300;
 constexpr int kDatePanelWidth = 150;
 
-UnicodeString Number(int n) { return Utf8ToUnicode(std::to_string(n)); }
+UnicodeString Number(int n) {
+  return Utf8ToUnicode(std::to_string(n));
+}
 
 // A sheet of paper, the background of most pictures.
 void DrawSheet(QPainter& p) {
@@ -62,7 +64,9 @@ void DrawTriangle(QPainter& p, double x, bool pointsRight) {
   p.fillPath(path, QColor(30, 90, 170));
 }
 
-void DrawBar(QPainter& p, double x) { p.fillRect(QRectF(x, 9, 3, 14), QColor(30, 90, 170)); }
+void DrawBar(QPainter& p, double x) {
+  p.fillRect(QRectF(x, 9, 3, 14), QColor(30, 90, 170));
+}
 
 void DrawLens(QPainter& p, bool plus) {
   p.setPen(QPen(QColor(40, 40, 40), 2.5));
@@ -198,9 +202,13 @@ TFVistaPrevia::~TFVistaPrevia() {
   if (QRPreview1 != nullptr) QRPreview1->SetQRPrinter(nullptr);
 }
 
-UnicodeString TFVistaPrevia::Caption() const { return FromQString(windowTitle()); }
+UnicodeString TFVistaPrevia::Caption() const {
+  return FromQString(windowTitle());
+}
 
-void TFVistaPrevia::SetCaption(const UnicodeString& caption) { setWindowTitle(ToQString(caption)); }
+void TFVistaPrevia::SetCaption(const UnicodeString& caption) {
+  setWindowTitle(ToQString(caption));
+}
 
 void TFVistaPrevia::BuildForm() {
   setObjectName(QStringLiteral("FVistaPrevia"));
@@ -271,7 +279,8 @@ void TFVistaPrevia::BuildActions() {
       {&aNavLast, "aNavLast", u"Navegacion", u"Ultima página", 9, &TFVistaPrevia::aNavLastExecute},
       {&aImpConf, "aImpConf", u"Archivo", u"Configuración impresora...", 10, &TFVistaPrevia::aImpConfExecute},
       {&aImp, "aImp", u"Archivo", u"Imprimir...", 11, &TFVistaPrevia::aImpExecute},
-      {&aGuardar, "aGuardar", u"Archivo", u"Guardar/Exportar Informe...", 13, &TFVistaPrevia::aGuardarExecute},
+      {&aGuardar, "aGuardar", u"Archivo", u"Guardar/Exportar Informe...", 13,
+       &TFVistaPrevia::aGuardarExecute},
       {&aAbrir, "aAbrir", u"Archivo", u"Abrir Informe...", 12, &TFVistaPrevia::aAbrirExecute},
       {&aSalir, "aSalir", u"Archivo", u"Cerrar...", 5, &TFVistaPrevia::aSalirExecute},
   };
@@ -343,7 +352,9 @@ UnicodeString TFVistaPrevia::PanelText(int panel) const {
   return FromQString(panels_.at(static_cast<size_t>(panel))->text());
 }
 
-int TFVistaPrevia::PanelWidth(int panel) const { return panels_.at(static_cast<size_t>(panel))->width(); }
+int TFVistaPrevia::PanelWidth(int panel) const {
+  return panels_.at(static_cast<size_t>(panel))->width();
+}
 
 void TFVistaPrevia::FormCreate() {
   setWindowState(windowState() | Qt::WindowMaximized);
@@ -351,7 +362,9 @@ void TFVistaPrevia::FormCreate() {
   panels_[2]->setText(ToQString(FormatDateTime(u"dddd, dd/mm/yyyy", Date())));
 }
 
-void TFVistaPrevia::FormShow() { FormResize(); }
+void TFVistaPrevia::FormShow() {
+  FormResize();
+}
 
 void TFVistaPrevia::FormResize() {
   panels_[1]->setFixedWidth(std::max(0, width() - panels_[0]->width() - panels_[2]->width()));
@@ -502,7 +515,8 @@ void TFVistaPrevia::aGuardarExecute(QObject*) {
   const std::filesystem::path chosen(UnicodeToUtf8(SaveDialog1.FileName));
   const UnicodeString lowerName = LocaleLowerCase(Utf8ToUnicode(chosen.filename().string()));
   const UnicodeString fileName =
-      chosen.has_parent_path() ? Utf8ToUnicode((chosen.parent_path() / UnicodeToUtf8(lowerName)).string()) : lowerName;
+      chosen.has_parent_path() ? Utf8ToUnicode((chosen.parent_path() / UnicodeToUtf8(lowerName)).string())
+                               : lowerName;
   SaveDialog1.FileName = fileName;
   // The kind is told by the whole name, folders included, as the user typed it.
   const UnicodeString wholeLower = LocaleLowerCase(fileName);
@@ -528,7 +542,9 @@ void TFVistaPrevia::aAbrirExecute(QObject*) {
   ActionList1->UpdateActions();
 }
 
-void TFVistaPrevia::aSalirExecute(QObject*) { close(); }
+void TFVistaPrevia::aSalirExecute(QObject*) {
+  close();
+}
 
 void TFVistaPrevia::FormKeyDown(QObject* sender, WORD& key, TShiftState) {
   // The handlers run directly, enabled or not; the key is not used up.

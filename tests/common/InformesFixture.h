@@ -90,7 +90,8 @@ class ReportOnForm {
   int PdfCount() const {
     if (!std::filesystem::exists(pdfDir)) return 0;
     int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(pdfDir)) count += entry.path().extension() == ".pdf";
+    for (const auto& entry : std::filesystem::directory_iterator(pdfDir))
+      count += entry.path().extension() == ".pdf";
     return count;
   }
 

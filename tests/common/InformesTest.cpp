@@ -51,7 +51,9 @@ void WhenPreviewFinished(std::function<void(TFVistaPrevia&)> check, int triesLef
   });
 }
 
-void DeletePendingWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void DeletePendingWindows() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 class Runner : public testing::Test, public ReportOnForm {
  protected:
@@ -150,9 +152,15 @@ TEST_F(Runner, AmountMasksByClassTagAndExistingMask) {
     UnicodeString expected;
   };
   const Case cases[] = {
-      {true, 1, u"", kExprMask},          {true, 1, u"0.000", u"0.000"}, {true, 2, u"", u""},
-      {true, 3, u"", u""},                {true, 0, u"", u""},           {false, 1, u"", kDBTextMask},
-      {false, 1, u"#,##0", u"#,##0"},     {false, 2, u"", u""},          {false, 3, u"", u""},
+      {true, 1, u"", kExprMask},
+      {true, 1, u"0.000", u"0.000"},
+      {true, 2, u"", u""},
+      {true, 3, u"", u""},
+      {true, 0, u"", u""},
+      {false, 1, u"", kDBTextMask},
+      {false, 1, u"#,##0", u"#,##0"},
+      {false, 2, u"", u""},
+      {false, 3, u"", u""},
   };
   std::vector<std::function<UnicodeString()>> masks;
   int n = 0;
@@ -232,7 +240,8 @@ TEST_F(Runner, PreviewShowsTheWindowWithTheTitleAndNoPrinterDialog) {
     const char16_t* title;
     const char16_t* caption;
   };
-  for (const Case& c : {Case{u"Etiquetas", u"Vastora - Informe : Etiquetas"}, Case{u"", u"Vastora - Informe : "}}) {
+  for (const Case& c :
+       {Case{u"Etiquetas", u"Vastora - Informe : Etiquetas"}, Case{u"", u"Vastora - Informe : "}}) {
     SCOPED_TRACE(QString::fromStdU16String(c.caption).toStdString());
     report->SetReportTitle(c.title);
     report->Page().SetPaperSize(A5);

@@ -31,12 +31,15 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
 
-UnicodeString U(const std::filesystem::path& path) { return Utf8ToUnicode(path.string()); }
+UnicodeString U(const std::filesystem::path& path) {
+  return Utf8ToUnicode(path.string());
+}
 
 // A window on a report's pages, generated the way a preview run does it:
 // the printer object is handed to the window first, then the pages arrive.
@@ -67,7 +70,8 @@ class PreviewWindow : public testing::Test, public ReportOnForm {
   int Page() const { return window->QRPreview1->PageNumber(); }
   int Zoom() const { return window->QRPreview1->Zoom(); }
   std::vector<bool> ZoomButtons() const {
-    return {window->ToolButton1->isChecked(), window->ToolButton2->isChecked(), window->ToolButton3->isChecked()};
+    return {window->ToolButton1->isChecked(), window->ToolButton2->isChecked(),
+            window->ToolButton3->isChecked()};
   }
   std::vector<bool> NavigationEnabled() {
     Update();
@@ -149,10 +153,25 @@ TEST_F(PreviewWindow, OpensMaximisedAtPageWidthWithTheDateAndTheToolBar) {
     EXPECT_EQ(button->size(), QSize(39, 38));
     order.push_back(button->toolTip().toStdString());
   }
-  const std::vector<std::string> expected = {
-      "Toda la página...", "100 %...", "Ancho de página...", "|", "Acercar...", "Alejar...", "|",
-      "Primera página...", "Página anterior...", "Página siguiente...", "Ultima página", "|", "Abrir Informe...",
-      "Guardar/Exportar Informe...", "|", "Configuración impresora...", "Imprimir...", "|", "Cerrar..."};
+  const std::vector<std::string> expected = {"Toda la página...",
+                                             "100 %...",
+                                             "Ancho de página...",
+                                             "|",
+                                             "Acercar...",
+                                             "Alejar...",
+                                             "|",
+                                             "Primera página...",
+                                             "Página anterior...",
+                                             "Página siguiente...",
+                                             "Ultima página",
+                                             "|",
+                                             "Abrir Informe...",
+                                             "Guardar/Exportar Informe...",
+                                             "|",
+                                             "Configuración impresora...",
+                                             "Imprimir...",
+                                             "|",
+                                             "Cerrar..."};
   EXPECT_EQ(order, expected);
 }
 
@@ -173,7 +192,10 @@ TEST_F(PreviewWindow, NavigatesWithinTheFivePagesByActionsAndKeys) {
       {"next", [this] { window->aNavNext->Execute(); }, 2, {true, true, true, true}},
       {"End", key(VK_END), 5, {true, true, false, false}},
       {"Page Down past the end", key(VK_NEXT), 5, {true, true, false, false}},
-      {"next past the end, run directly", [this] { window->aNavNextExecute(nullptr); }, 5, {true, true, false, false}},
+      {"next past the end, run directly",
+       [this] { window->aNavNextExecute(nullptr); },
+       5,
+       {true, true, false, false}},
       {"Page Up", key(VK_PRIOR), 4, {true, true, true, true}},
       {"prior", [this] { window->aNavPrior->Execute(); }, 3, {true, true, true, true}},
       {"Home", key(VK_HOME), 1, {false, false, true, true}},
@@ -309,12 +331,9 @@ TEST_F(PreviewWindow, SaveWritesASavedReportOrATextExportByTheLowerCasedName) {
     bool asText;
   };
   const Case cases[] = {
-      {"Etiquetas.TXT", "etiquetas.txt", true},
-      {"copia.qrp", "copia.qrp", false},
-      {"Copia2.QRP", "copia2.qrp", false},
-      {"pagina.html", nullptr, false},
-      {"Resumen.HTM", nullptr, false},
-      {"datos.txt.qrp", "datos.txt.qrp", true},
+      {"Etiquetas.TXT", "etiquetas.txt", true}, {"copia.qrp", "copia.qrp", false},
+      {"Copia2.QRP", "copia2.qrp", false},      {"pagina.html", nullptr, false},
+      {"Resumen.HTM", nullptr, false},          {"datos.txt.qrp", "datos.txt.qrp", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chosen);
