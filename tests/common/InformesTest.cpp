@@ -20,6 +20,8 @@
 #include "platform/data/TIBTransaction.h"
 #include "platform/data/TQuery.h"
 #include "platform/report/TQRPrinter.h"
+#include "platform/ui/TAction.h"
+#include "platform/ui/TActionList.h"
 #include "platform/ui/TBitBtn.h"
 #include "tests/common/InformesFixture.h"
 #include "tests/support/FirebirdTestDb.h"
@@ -266,6 +268,34 @@ TEST_F(Runner, PreviewShowsTheWindowWithTheTitleAndNoPrinterDialog) {
     EXPECT_TRUE(report->OnPreview);
     EXPECT_EQ(PdfCount(), 0);
   }
+}
+
+TEST_F(Runner, PreviewWindowRefusesToCloseWhilePagesAreGenerated) {
+  detail->Size().SetHeight(200);  // one record to a page
+  AddRecords(2);                  // five in all
+  int band = 0;
+  bool closedWhileBusy = true;
+  UnicodeString stateWhileBusy;
+  std::vector<bool> printEnabledWhileBusy;
+  detail->BeforePrint = [&](TQRCustomBand*, bool&) {
+    if (++band != 3 || FVistaPrevia == nullptr) return;
+    stateWhileBusy = FVistaPrevia->PanelText(0);
+    FVistaPrevia->ActionList1->UpdateActions();
+    printEnabledWhileBusy = {FVistaPrevia->aImpConf->Enabled(), FVistaPrevia->aImp->Enabled()};
+    closedWhileBusy = FVistaPrevia->close();
+  };
+  WhenPreviewFinished([&](TFVistaPrevia& window) {
+    EXPECT_EQ(window.QRPreview1->QRPrinter()->PageCount(), 5);
+    EXPECT_EQ(window.PanelText(0), u"Listo..");
+    EXPECT_EQ(window.PanelText(1), u"Página 1 de 5");
+  });
+  informes.FPreview = true;
+  informes.Execute(&run);
+  EXPECT_FALSE(closedWhileBusy);
+  EXPECT_EQ(stateWhileBusy, u"Generando..");
+  EXPECT_EQ(printEnabledWhileBusy, (std::vector<bool>{false, false}));
+  DeletePendingWindows();
+  EXPECT_EQ(FVistaPrevia, nullptr);
 }
 
 TEST_F(Runner, FailureWhileThePreviewRunsClosesTheWindowAndIsSwallowed) {
