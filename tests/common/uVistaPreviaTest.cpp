@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -91,6 +92,11 @@ TEST_F(PreviewWindow, OpensMaximisedAtPageWidthWithTheDateAndTheToolBar) {
   EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
   EXPECT_EQ(ZoomButtons(), (std::vector<bool>{false, false, true}));
   EXPECT_EQ(window->PanelText(2), FormatDateTime(u"dddd, dd/mm/yyyy", Date()));
+  const QRegularExpression date(
+      QStringLiteral("^(lunes|martes|miércoles|jueves|viernes|sábado|domingo), "
+                     "\\d\\d/\\d\\d/\\d{4}$"));
+  EXPECT_TRUE(date.match(QString::fromStdU16String(window->PanelText(2))).hasMatch())
+      << QString::fromStdU16String(window->PanelText(2)).toStdString();
   EXPECT_EQ(window->PanelWidth(0), 150);
   EXPECT_EQ(window->PanelWidth(2), 150);
   EXPECT_EQ(window->PanelWidth(1), window->width() - 300);
