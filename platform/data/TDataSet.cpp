@@ -509,7 +509,8 @@ void TDataSet::Delete() {
 void TDataSet::CompileFilter() {
   filter_.reset();
   if (filtered_ && !Trim(filterText_).empty())
-    filter_ = std::make_unique<TFilterExpression>(filterText_, *this, (filterOptions_ & foCaseInsensitive) != 0);
+    filter_ = std::make_unique<TFilterExpression>(filterText_, *this, (filterOptions_ & foCaseInsensitive) != 0,
+                                                  (filterOptions_ & foNoPartialCompare) == 0);
 }
 
 void TDataSet::SetFilter(const UnicodeString& filter) {

@@ -26,6 +26,8 @@ enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 
 // FilterOptions flags.
 constexpr int foCaseInsensitive = 1;
+// Without it, 'text*' compared with = or <> matches every text that begins with "text".
+constexpr int foNoPartialCompare = 2;
 
 class TDataSet : public TComponent {
  public:

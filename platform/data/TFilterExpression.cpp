@@ -23,6 +23,7 @@ struct TFilterExpression::Node {
   bool emptyLiteral = false;
   double number = 0;       // the literal as a number, date or boolean
   bool caseInsensitive = false;
+  bool prefix = false;     // text literal 'abc*': compares the start of the value
 };
 
 namespace {
@@ -45,8 +46,8 @@ bool IsNameChar(char16_t c) {
 
 class Parser {
  public:
-  Parser(const UnicodeString& text, const TDataSet& dataSet, bool caseInsensitive)
-      : text_(text), dataSet_(dataSet), caseInsensitive_(caseInsensitive) {
+  Parser(const UnicodeString& text, const TDataSet& dataSet, bool caseInsensitive, bool partialCompare)
+      : text_(text), dataSet_(dataSet), caseInsensitive_(caseInsensitive), partialCompare_(partialCompare) {
     Advance();
   }
 
@@ -247,6 +248,12 @@ class Parser {
   void PrepareLiteral(Node& n, const Token& t) {
     n.emptyLiteral = n.literal.empty();
     if (n.emptyLiteral) return;
+    const bool text = n.field->DataType() == TFieldType::ftString || n.field->DataType() == TFieldType::ftMemo;
+    if (text && partialCompare_ && n.literal.size() > 1 && n.literal.back() == u'*' &&
+        (n.op == CompareOp::Eq || n.op == CompareOp::Ne)) {
+      n.prefix = true;
+      n.literal.pop_back();
+    }
     bool ok = true;
     if (n.field->IsNumeric()) {
       ok = TryStrToFloat(Trim(n.literal), n.number);
@@ -275,6 +282,7 @@ class Parser {
   const UnicodeString& text_;
   const TDataSet& dataSet_;
   bool caseInsensitive_ = false;
+  bool partialCompare_ = true;
   std::size_t i_ = 0;
   int depth_ = 0;
   Token tok_;
@@ -303,7 +311,8 @@ int Compare(const Node& n) {
     const double d = type == TFieldType::ftBoolean ? (v.AsBoolean() ? 1 : 0) : v.AsDouble();
     return d < n.number ? -1 : (d > n.number ? 1 : 0);
   }
-  const UnicodeString value = v.AsString();
+  UnicodeString value = v.AsString();
+  if (n.prefix && value.size() > n.literal.size()) value.resize(n.literal.size());
   return n.caseInsensitive ? TStrings::CompareText(value, n.literal) : TStrings::CompareStr(value, n.literal);
 }
 
@@ -319,8 +328,9 @@ bool Evaluate(const Node& n) {
 
 }  // namespace
 
-TFilterExpression::TFilterExpression(const UnicodeString& text, const TDataSet& dataSet, bool caseInsensitive) {
-  Parser parser(text, dataSet, caseInsensitive);
+TFilterExpression::TFilterExpression(const UnicodeString& text, const TDataSet& dataSet, bool caseInsensitive,
+                                     bool partialCompare) {
+  Parser parser(text, dataSet, caseInsensitive, partialCompare);
   root_ = parser.Parse();
 }
 

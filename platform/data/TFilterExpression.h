@@ -11,7 +11,9 @@
 //   literal := 'text with '' doubled' | number
 // A literal compares with the field's value in the field's own type: numbers
 // as numbers, dates and times read under the regional settings, booleans as
-// True/False, text byte by byte (letter case ignored with foCaseInsensitive).
+// True/False, text in the order of the process locale (letter case ignored
+// with foCaseInsensitive). With partial compare, a text literal ending in '*'
+// compared with = or <> stands for every text that begins with what precedes the '*'.
 // An empty field equals the empty literal ''. A literal that does not convert
 // to the field's type, an unknown field or a malformed expression raises
 // EDatabaseError when the filter is applied.
@@ -27,7 +29,8 @@ class TField;
 class TFilterExpression {
  public:
   // Parses and binds to the fields of `dataSet`.
-  TFilterExpression(const UnicodeString& text, const TDataSet& dataSet, bool caseInsensitive);
+  TFilterExpression(const UnicodeString& text, const TDataSet& dataSet, bool caseInsensitive,
+                    bool partialCompare = true);
   ~TFilterExpression();
   TFilterExpression(const TFilterExpression&) = delete;
   TFilterExpression& operator=(const TFilterExpression&) = delete;

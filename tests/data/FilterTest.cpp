@@ -72,6 +72,8 @@ TEST_F(FilterTest, ConditionsSelectTheRecords) {
       {u"NOT (NOMBRE = 'Ana') AND UNIDADES <> '7'", {"O'Brien", "Beatriz", "Mario", "Zoe"}},
       {u"'Zoe' = NOMBRE", {"Zoe"}},
       {u"UNIDADES >= 5", {"Ana", "O'Brien", "(empty)", "Zoe"}},
+      {u"NOMBRE = 'Ma*'", {"Mario"}},
+      {u"NOMBRE <> 'Ma*' AND NOMBRE >= 'M'", {"O'Brien", "Zoe"}},
       {u"", {"Ana", "O'Brien", "Beatriz", "(empty)", "Mario", "Zoe"}},
   };
   for (const Case& c : cases) {
@@ -107,10 +109,13 @@ TEST_F(FilterTest, FilterAppliesOnlyWhileFilteredAndNothingLeftIsEmpty) {
   EXPECT_EQ(data.RecordCount(), 1);
 }
 
-TEST_F(FilterTest, CaseInsensitiveOption) {
+TEST_F(FilterTest, CaseInsensitiveAndPartialCompareOptions) {
   EXPECT_TRUE(Shown(u"NOMBRE = 'ana'").empty());
   data.SetFilterOptions(foCaseInsensitive);
   EXPECT_EQ(Shown(u"NOMBRE = 'ana'"), std::vector<std::string>{"Ana"});
+  EXPECT_EQ(Shown(u"NOMBRE = 'zo*'"), std::vector<std::string>{"Zoe"});
+  data.SetFilterOptions(foNoPartialCompare);
+  EXPECT_TRUE(Shown(u"NOMBRE = 'Zo*'").empty());
 }
 
 TEST_F(FilterTest, MalformedExpressionsAreRefusedWithAClearError) {
