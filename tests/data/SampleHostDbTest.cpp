@@ -92,11 +92,12 @@ TEST_F(SampleHostDbTest, ArticleStatementGivesLabelsWithPropertiesOfTheirArticle
     const UnicodeString code = memdata.FieldByName(u"codigo_articulo")->AsString();
     const auto it = first.find(code);
     const UnicodeString property = memdata.FieldByName(u"nombre_propiedad1")->AsString();
-    if (it == first.end())
+    if (it == first.end()) {
       EXPECT_TRUE(property.empty());
-    else if (property != it->second)
+    } else if (property != it->second) {
       // A sixth or seventh property starts a label group of its own.
       EXPECT_TRUE(property == u"Garantía" || property == u"Planchado") << UnicodeToUtf8(property);
+    }
     EXPECT_EQ(memdata.FieldByName(u"c_b_codigo_barras")->AsString().size(), 13u);
     EXPECT_GT(memdata.FieldByName(u"i_m_p_tarifa1")->AsFloat(), 0);
   }

@@ -2,6 +2,9 @@
 
 #include <ibase.h>
 
+#include <dlfcn.h>
+
+#include <cstdlib>
 #include <stdexcept>
 
 #include "platform/rtl/AnsiString.h"
@@ -77,6 +80,19 @@ class Connection {
 
 FirebirdTestDb::FirebirdTestDb(const std::vector<std::string>& statements, const std::string& fileName)
     : path_(dir_.Path() / fileName) {
+  // The client library loads the embedded engine and its helpers as plugins
+  // and unloads them again from a timer; the leak check at exit then meets
+  // thread-local storage of libraries that are gone. Keep them loaded.
+  static const bool pinned = [] {
+    for (const char* dir : {"/usr/lib/x86_64-linux-gnu/firebird/3.0/plugins",
+                            "/usr/lib/x86_64-linux-gnu/firebird/3.0/intl"}) {
+      std::error_code ec;
+      for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.path().extension() == ".so") dlopen(entry.path().c_str(), RTLD_NOW | RTLD_NODELETE);
+    }
+    return true;
+  }();
+  (void)pinned;
   const std::string create =
       "CREATE DATABASE '" + path_.string() + "' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252";
   ISC_STATUS_ARRAY status{};

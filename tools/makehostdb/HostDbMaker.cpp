@@ -123,12 +123,18 @@ std::string Money(double value) {
   return buf;
 }
 
-const std::vector<const char*> kGarments = {"Camiseta", "Pantalón", "Zapatilla", "Jersey", "Calcetín", "Bolso",
-                                            "Cinturón", "Chaqueta", "Falda", "Camisón", "Sudadera", "Albornoz",
-                                            "Bañador", "Pijama", "Guante", "Bufanda"};
-const std::vector<const char*> kDetails = {"de algodón", "básica", "estampada", "de piel", "térmica",
-                                           "con capucha", "para niño", "de señora", "de caballero", "de lino",
-                                           "acolchada", "de punto", "impermeable", "de pana"};
+// Garments with their grammatical gender (true: feminine), and details in both forms.
+const std::vector<std::pair<const char*, bool>> kGarments = {
+    {"Camiseta", true}, {"Pantalón", false}, {"Zapatilla", true}, {"Jersey", false}, {"Calcetín", false},
+    {"Bolso", false},   {"Cinturón", false}, {"Chaqueta", true},  {"Falda", true},   {"Camisón", false},
+    {"Sudadera", true}, {"Albornoz", false}, {"Bañador", false},  {"Pijama", false}, {"Guante", false},
+    {"Bufanda", true}};
+const std::vector<std::pair<const char*, const char*>> kDetails = {
+    {"de algodón", "de algodón"}, {"básico", "básica"},         {"estampado", "estampada"},
+    {"de piel", "de piel"},       {"térmico", "térmica"},       {"con capucha", "con capucha"},
+    {"para niño", "para niña"},   {"de señora", "de señora"},   {"de caballero", "de caballero"},
+    {"de lino", "de lino"},       {"acolchado", "acolchada"},   {"de punto", "de punto"},
+    {"impermeable", "impermeable"}, {"de pana", "de pana"}};
 const std::vector<const char*> kFamilies = {"Textil hogar", "Moda mujer", "Moda hombre", "Infantil", "Calzado",
                                             "Complementos", "Deporte"};
 const std::vector<const char*> kColours = {"Azul marino", "Rojo", "Verde botella", "Negro", "Blanco", "Beige",
@@ -220,8 +226,9 @@ void MakeHostDatabase(const std::string& path, const HostDbOptions& options) {
     char codeBuf[16];
     std::snprintf(codeBuf, sizeof codeBuf, "ART%06d", a);
     const std::string code = codeBuf;
-    const std::string name = std::string(kGarments[static_cast<std::size_t>(pick(static_cast<int>(kGarments.size())))]) +
-                             " " + kDetails[static_cast<std::size_t>(pick(static_cast<int>(kDetails.size())))];
+    const auto& garment = kGarments[static_cast<std::size_t>(pick(static_cast<int>(kGarments.size())))];
+    const auto& detail = kDetails[static_cast<std::size_t>(pick(static_cast<int>(kDetails.size())))];
+    const std::string name = std::string(garment.first) + " " + (garment.second ? detail.second : detail.first);
     const double price = 5 + pick(9000) / 100.0;
     const int brand = 1 + pick(static_cast<int>(kBrands.size()));
     const std::string brandSql = pick(10) == 0 ? "null" : std::to_string(brand);  // some without brand
