@@ -15,6 +15,7 @@
 #include "platform/classes/TClassInfo.h"
 #include "platform/classes/TFormStreamer.h"
 #include "platform/classes/TStreamedForm.h"
+#include "platform/classes/TTextFormParser.h"
 #include "platform/data/DataStreaming.h"
 #include "platform/report/ReportStreaming.h"
 #include "platform/report/TQRBand.h"
@@ -127,6 +128,47 @@ void BM_ReadAndWriteForm(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(BM_ReadAndWriteForm)->Unit(benchmark::kMillisecond);
+
+// The parts of the above on their own, to see where the time goes.
+void BM_ParseForm(benchmark::State& state) {
+  const std::string text = ReadFile(FormFile());
+  for (auto _ : state) {
+    TFormObject tree = ParseTextForm(text);
+    benchmark::DoNotOptimize(tree.Children.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ParseForm)->Unit(benchmark::kMillisecond);
+
+void BM_CheckForm(benchmark::State& state) {
+  const std::string text = ReadFile(FormFile());
+  for (auto _ : state) ParseTextForm(text, nullptr);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_CheckForm)->Unit(benchmark::kMillisecond);
+
+// Parsing, making the components and freeing them.
+void BM_ReadFormAndFree(benchmark::State& state) {
+  const std::string text = ReadFile(FormFile());
+  for (auto _ : state) {
+    TBenchForm form(nullptr);
+    TFormStreamer::ReadComponentFromText(text, form);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReadFormAndFree)->Unit(benchmark::kMillisecond);
+
+void BM_WriteForm(benchmark::State& state) {
+  const std::string text = ReadFile(FormFile());
+  TBenchForm form(nullptr);
+  TFormStreamer::ReadComponentFromText(text, form);
+  for (auto _ : state) {
+    const std::string written = TFormStreamer::WriteComponentToText(form);
+    benchmark::DoNotOptimize(written.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_WriteForm)->Unit(benchmark::kMillisecond);
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:

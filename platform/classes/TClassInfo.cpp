@@ -21,11 +21,11 @@ struct Registry {
   std::map<std::string, std::unique_ptr<TClassInfo>> infos;  // by upper-case name
   // Cached writing order per class; cleared whenever a description changes.
   std::map<std::string, std::vector<const TPropInfo*>> order;
-  // Per class: upper-case property name to description.
-  std::unordered_map<std::string, std::unordered_map<std::string, const TPropInfo*>> byName;
   std::vector<std::string> registered;  // registration order, as given
   std::unordered_map<std::string, std::vector<const TClassInfo*>> chains;
 };
+
+void ClearPropertyIndexes();
 
 Registry& Reg() {
   static Registry r;
@@ -43,8 +43,8 @@ void RegisterClassInfo(TClassInfo info) {
   const std::string key = Upper(info.Name);
   r.infos[key] = std::make_unique<TClassInfo>(std::move(info));
   r.order.clear();
-  r.byName.clear();
   r.chains.clear();
+  ClearPropertyIndexes();
 }
 
 const TClassInfo* FindClassInfo(const std::string& name) {
@@ -81,21 +81,106 @@ const std::vector<const TPropInfo*>& AllProperties(const std::string& className)
   return r.order[key] = std::move(merged);
 }
 
-const TPropInfo* FindProperty(const std::string& className, const std::string& propName) {
-  Registry& r = Reg();
-  auto cls = r.byName.find(className);
-  if (cls == r.byName.end()) {
-    // Names as declared and in upper case, so that the usual spelling needs no folding.
-    std::unordered_map<std::string, const TPropInfo*> map;
-    for (const TPropInfo* p : AllProperties(className)) {
-      map.emplace(p->Name, p);
-      map.emplace("^" + Upper(p->Name), p);
+namespace {
+
+char Fold(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
+
+std::size_t FoldedHash(std::string_view s) {
+  std::size_t h = 14695981039346656037ull;
+  for (char c : s) h = (h ^ static_cast<unsigned char>(Fold(c))) * 1099511628211ull;
+  return h;
+}
+
+bool SameFolded(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && Fold(a[i]) != Fold(b[i])) return false;
+  return true;
+}
+
+// A class's properties by name without regard to ASCII case: open
+// addressing over a power-of-two table, built once per class.
+class TPropertyIndex {
+ public:
+  explicit TPropertyIndex(const std::vector<const TPropInfo*>& props) {
+    std::size_t size = 8;
+    while (size < props.size() * 2) size *= 2;
+    slots_.resize(size);
+    for (const TPropInfo* p : props) {
+      const std::size_t h = FoldedHash(p->Name);
+      std::size_t i = h & (size - 1);
+      while (slots_[i].prop && !SameFolded(slots_[i].prop->Name, p->Name)) i = (i + 1) & (size - 1);
+      if (!slots_[i].prop) slots_[i] = Slot{h, p};  // the first of a repeated name wins
     }
-    cls = r.byName.emplace(className, std::move(map)).first;
   }
-  if (auto it = cls->second.find(propName); it != cls->second.end()) return it->second;
-  auto it = cls->second.find("^" + Upper(propName));
-  return it == cls->second.end() ? nullptr : it->second;
+  const TPropInfo* Find(std::string_view name) const {
+    const std::size_t mask = slots_.size() - 1;
+    const std::size_t h = FoldedHash(name);
+    for (std::size_t i = h & mask; slots_[i].prop; i = (i + 1) & mask)
+      if (slots_[i].hash == h && SameFolded(slots_[i].prop->Name, name)) return slots_[i].prop;
+    return nullptr;
+  }
+
+ private:
+  struct Slot {
+    std::size_t hash = 0;
+    const TPropInfo* prop = nullptr;
+  };
+  std::vector<Slot> slots_;
+};
+
+// The indexes are kept by class name; the last classes asked for are also
+// remembered by the text of their name, as a reader asks for the same few
+// classes over and over.
+struct IndexCache {
+  std::unordered_map<std::string, std::unique_ptr<TPropertyIndex>> byClass;
+  struct Recent {
+    std::string name;
+    const TPropertyIndex* index = nullptr;
+  };
+  Recent recent[8];
+  unsigned next = 0;
+  unsigned last = 0;  // the slot of the last answer
+  void Clear() {
+    byClass.clear();
+    for (Recent& r : recent) r = Recent{};
+  }
+};
+
+IndexCache& Indexes() {
+  static IndexCache c;
+  return c;
+}
+
+void ClearPropertyIndexes() {
+  Indexes().Clear();
+}
+
+const TPropertyIndex& IndexOf(std::string_view className) {
+  IndexCache& c = Indexes();
+  if (c.recent[c.last].index && c.recent[c.last].name == className) return *c.recent[c.last].index;
+  for (unsigned i = 0; i < 8; ++i)
+    if (c.recent[i].index && c.recent[i].name == className) {
+      c.last = i;
+      return *c.recent[i].index;
+    }
+  std::string key(className);
+  auto it = c.byClass.find(key);
+  if (it == c.byClass.end())
+    it = c.byClass.emplace(key, std::make_unique<TPropertyIndex>(AllProperties(key))).first;
+  c.last = c.next++ % 8;
+  IndexCache::Recent& slot = c.recent[c.last];
+  slot.name = std::move(key);
+  slot.index = it->second.get();
+  return *slot.index;
+}
+
+}  // namespace
+
+const TPropInfo* FindProperty(std::string_view className, std::string_view propName) {
+  return IndexOf(className).Find(propName);
 }
 
 const TMethodEntry* FindMethod(const std::string& className, const std::string& methodName) {

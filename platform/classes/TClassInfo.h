@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -117,7 +118,8 @@ const TClassInfo* FindClassInfo(const std::string& name);
 // EClassNotFound for an unknown class.
 const std::vector<const TPropInfo*>& AllProperties(const std::string& className);
 // A published property by name (case-insensitive), searching the parents.
-const TPropInfo* FindProperty(const std::string& className, const std::string& propName);
+// Throws EClassNotFound for an unknown class.
+const TPropInfo* FindProperty(std::string_view className, std::string_view propName);
 // A published handler of the class or a parent.
 const TMethodEntry* FindMethod(const std::string& className, const std::string& methodName);
 bool InheritsFrom(const std::string& className, const std::string& ancestor);

@@ -208,32 +208,68 @@ class Writer {
 
 // ---- reading ----------------------------------------------------------------
 
-class Reader {
+class Reader : public TTextFormHandler {
  public:
-  explicit Reader(TComponent& root) : root_(root) {}
-
-  void Read(const TFormObject& tree) {
-    struct LoadingGuard {
-      std::vector<TComponent*>* list;
-      ~LoadingGuard() {
-        for (TComponent* c : *list) c->SetLoading(false);
-      }
-    } guard{&loading_};
+  explicit Reader(TComponent& root) : root_(root) {
     root_.SetLoading(true);
     loading_.push_back(&root_);
     watcher_ = std::make_unique<Watcher>(this);
-    if (!tree.Name.empty()) Rename(root_, tree.Name, tree.Line);
-    Apply(root_, root_.ClassName(), tree.Properties);
-    for (const TFormObject& child : tree.Children) Child(child, root_);
+  }
+  ~Reader() override {
+    for (TComponent* c : loading_) c->SetLoading(false);
+  }
+
+  void Read(const TFormObject& tree) {
+    Walk(tree);
+    Finish();
+  }
+
+  // After the last object: references, then Loaded for what still exists,
+  // the root last.
+  void Finish() {
     ResolveReferences();
-    // Loaded runs for what still exists, the root last.
     std::vector<TComponent*> done = created_;
     for (TComponent* c : done)
       if (watcher_->Alive(c)) c->Loaded();
     root_.Loaded();
   }
 
+  void BeginObject(TFormObjectKind kind, std::string_view name, std::string_view className, int index,
+                   int line) override {
+    if (stack_.empty()) {
+      if (!name.empty()) Rename(root_, std::string(name), line);
+      stack_.push_back(Frame{&root_, std::string(name)});
+      return;
+    }
+    const Frame& parent = stack_.back();
+    if (parent.component != &root_ && !watcher_->Alive(parent.component))
+      Fail("Component " + parent.name + " was freed while it was read", line);
+    TComponent* c = Child(kind, std::string(name), className, index, line, *parent.component);
+    stack_.push_back(Frame{c, std::string(name)});
+  }
+
+  void Property(std::string_view name, TFormValue& value, int line) override {
+    TComponent* holder = stack_.back().component;
+    if (holder != &root_ && !watcher_->Alive(holder)) Fail("Component freed while it was read", line);
+    Assign(*holder, holder->ClassName(), name, value, line, holder);
+  }
+
+  void EndObject() override { stack_.pop_back(); }
+
  private:
+  struct Frame {
+    TComponent* component;
+    std::string name;  // as written
+  };
+
+  void Walk(const TFormObject& o) {
+    BeginObject(o.Kind, o.Name, o.ClassName, o.Index, o.Line);
+    for (const TFormProperty& p : o.Properties)
+      Property(p.Name, const_cast<TFormValue&>(p.Value), p.Line);  // Property only reads the value
+    for (const TFormObject& child : o.Children) Walk(child);
+    EndObject();
+  }
+
   // Notices components freed while the file is read (a property setter may
   // free a band, say), so that nothing touches them afterwards.
   class Watcher : public TComponent {
@@ -264,23 +300,25 @@ class Reader {
     int line;
   };
 
-  void Child(const TFormObject& o, TComponent& parent) {
+  TComponent* Child(TFormObjectKind kind, const std::string& oname, std::string_view className, int index,
+                    int line, TComponent& parent) {
     TComponent* c = nullptr;
-    const UnicodeString name = U(o.Name);
-    if (o.Kind != TFormObjectKind::Object) {
+    const UnicodeString name = U(oname);
+    if (kind != TFormObjectKind::Object) {
       c = root_.FindComponent(name);
-      if (!c) Fail("Ancestor for '" + o.Name + "' not found", o.Line);
+      if (!c) Fail("Ancestor for '" + oname + "' not found", line);
     } else {
-      const TClassInfo* info = FindClass(o.ClassName);
-      if (!info) throw EClassNotFound(U("Class " + o.ClassName + " not found"), o.Line);
-      if (!info->Create) Fail("Class " + o.ClassName + " cannot be created", o.Line);
+      const std::string cls(className);
+      const TClassInfo* info = FindClass(cls);
+      if (!info) throw EClassNotFound(U("Class " + cls + " not found"), line);
+      if (!info->Create) Fail("Class " + cls + " cannot be created", line);
       // SetName refuses a name the root's components already use.
       if (!name.empty() && SameText(root_.Name(), name))
-        Fail("A component named " + o.Name + " already exists", o.Line);
+        Fail("A component named " + oname + " already exists", line);
       c = info->Create(&root_);
       if (!name.empty()) {
         try {
-          Rename(*c, o.Name, o.Line);
+          Rename(*c, oname, line);
         } catch (...) {
           delete c;  // a component that cannot take its name is not kept
           throw;
@@ -291,18 +329,14 @@ class Reader {
       if (&parent != &root_ || c->HasParent() || FindHook(c->ClassName(), &TClassInfo::SetParent))
         SetParent(*c, parent);
     }
-    if (o.Index >= 0) {
+    if (index >= 0) {
       auto* pc = dynamic_cast<TControl*>(&parent);
       auto* cc = dynamic_cast<TControl*>(c);
-      if (pc && cc && cc->Parent() == pc) pc->SetChildOrder(cc, o.Index);
+      if (pc && cc && cc->Parent() == pc) pc->SetChildOrder(cc, index);
     }
     c->SetLoading(true);
     loading_.push_back(c);
-    Apply(*c, c->ClassName(), o.Properties, c);
-    for (const TFormObject& child : o.Children) {
-      if (!watcher_->Alive(c)) Fail("Component " + o.Name + " was freed while it was read", child.Line);
-      Child(child, *c);
-    }
+    return c;
   }
 
   static void Rename(TComponent& c, const std::string& name, int line) {
@@ -320,7 +354,7 @@ class Reader {
       child.SetParentComponent(&parent);
   }
 
-  void Apply(TPersistent& obj, const std::string& className, const std::vector<TFormProperty>& props,
+  void Apply(TPersistent& obj, std::string_view className, const std::vector<TFormProperty>& props,
              TComponent* holder = nullptr) {
     if (!holder) holder = &root_;
     for (const TFormProperty& p : props) {
@@ -329,18 +363,17 @@ class Reader {
     }
   }
 
-  void Assign(TPersistent& obj, const std::string& className, const std::string& path, const TFormValue& v,
+  void Assign(TPersistent& obj, std::string_view className, std::string_view path, const TFormValue& v,
               int line, TComponent* holder) {
     const std::size_t dot = path.find('.');
-    const TPropInfo* p = dot == std::string::npos ? FindProperty(className, path)
-                                                  : FindProperty(className, path.substr(0, dot));
-    if (!p) Fail("Property " + path + " does not exist in " + className, line);
-    if (dot != std::string::npos) {
-      const std::string head = path.substr(0, dot);
+    const std::string_view head = path.substr(0, dot);
+    const TPropInfo* p = FindProperty(className, head);
+    if (!p) Fail("Property " + std::string(path) + " does not exist in " + std::string(className), line);
+    if (dot != std::string_view::npos) {
       if (p->Kind != TPropKind::Object)
-        Fail("Property " + head + " has no sub-property " + path.substr(dot + 1), line);
+        Fail("Property " + std::string(head) + " has no sub-property " + std::string(path.substr(dot + 1)), line);
       TPersistent* sub = p->GetObject(obj);
-      if (!sub) Fail("Property " + head + " holds no object", line);
+      if (!sub) Fail("Property " + std::string(head) + " holds no object", line);
       Assign(*sub, sub->ClassName(), path.substr(dot + 1), v, line, holder);
       return;
     }
@@ -349,9 +382,9 @@ class Reader {
     } catch (const EReadError&) {
       throw;
     } catch (const Exception& e) {
-      Fail("Invalid value of property " + path + ": " + Utf8(e.Message), line);
+      Fail("Invalid value of property " + std::string(path) + ": " + Utf8(e.Message), line);
     } catch (const std::exception&) {
-      Fail("Invalid value of property " + path, line);
+      Fail("Invalid value of property " + std::string(path), line);
     }
   }
 
@@ -489,6 +522,119 @@ class Reader {
   std::vector<TComponent*> loading_;
   std::vector<Fixup> fixups_;
   std::unique_ptr<Watcher> watcher_;
+  std::vector<Frame> stack_;
+};
+
+// The file read once, compactly, so that a syntax error is found before
+// any component is made, without a second parse or a full tree: numbers and
+// names are kept in place, strings in one shared buffer, and only lists,
+// sets, binary data and collections as values of their own.
+class Recording : public TTextFormHandler {
+ public:
+  void BeginObject(TFormObjectKind kind, std::string_view name, std::string_view className, int index,
+                   int line) override {
+    Event& e = events_.emplace_back();
+    e.type = Event::Begin;
+    e.objectKind = kind;
+    e.name = name;
+    e.className = className;
+    e.index = index;
+    e.line = line;
+  }
+  void Property(std::string_view name, TFormValue& value, int line) override {
+    Event& e = events_.emplace_back();
+    e.type = Event::Prop;
+    e.name = name;
+    e.line = line;
+    e.valueLine = value.Line;
+    e.valueKind = value.Kind;
+    switch (value.Kind) {
+      case TValueKind::Integer:
+        e.i = value.Int;
+        break;
+      case TValueKind::Float:
+        e.f = value.Float;
+        e.suffix = value.FloatSuffix;
+        break;
+      case TValueKind::Ident:
+        e.from = chars_.size();
+        e.size = value.Ident.size();
+        chars_ += value.Ident;
+        break;
+      case TValueKind::String:
+        e.from = str_.size();
+        e.size = value.Str.size();
+        str_ += value.Str;
+        break;
+      default:
+        e.from = values_.size();
+        values_.push_back(std::move(value));
+        break;
+    }
+  }
+  void EndObject() override { events_.emplace_back().type = Event::End; }
+
+  void Replay(TTextFormHandler& h) {
+    TFormValue v;
+    for (const Event& e : events_) {
+      switch (e.type) {
+        case Event::Begin:
+          h.BeginObject(e.objectKind, e.name, e.className, e.index, e.line);
+          break;
+        case Event::End:
+          h.EndObject();
+          break;
+        case Event::Prop: {
+          TFormValue* value = &v;
+          v.Kind = e.valueKind;
+          v.Line = e.valueLine;
+          switch (e.valueKind) {
+            case TValueKind::Integer:
+              v.Int = e.i;
+              break;
+            case TValueKind::Float:
+              v.Float = e.f;
+              v.FloatSuffix = e.suffix;
+              break;
+            case TValueKind::Ident:
+              v.Ident.assign(chars_, e.from, e.size);
+              break;
+            case TValueKind::String:
+              v.Str.assign(str_, e.from, e.size);
+              break;
+            default:
+              value = &values_[e.from];
+              break;
+          }
+          h.Property(e.name, *value, e.line);
+          break;
+        }
+      }
+    }
+  }
+
+ private:
+  struct Event {
+    enum Type : unsigned char { Begin, Prop, End } type = Begin;
+    TFormObjectKind objectKind = TFormObjectKind::Object;
+    TValueKind valueKind = TValueKind::Integer;
+    char suffix = 0;
+    int line = 0;
+    int valueLine = 0;
+    int index = -1;
+    std::string_view name;
+    std::string_view className;
+    union {
+      std::int64_t i = 0;
+      double f;
+      std::size_t from;
+    };
+    std::size_t size = 0;
+  };
+  std::vector<Event> events_;
+  std::string chars_;
+  UnicodeString str_;
+  std::vector<TFormValue> values_;
 };
 
 }  // namespace
@@ -538,7 +684,13 @@ std::string TFormStreamer::WriteComponentToText(const TComponent& root) {
 }
 
 void TFormStreamer::ReadComponentFromText(std::string_view text, TComponent& root) {
-  TreeToComponent(ParseTextForm(text), root);
+  // A syntax error creates nothing: the whole text is read before any
+  // component is made.
+  Recording file;
+  ParseTextForm(text, &file);
+  Reader r(root);
+  file.Replay(r);
+  r.Finish();
 }
 
 TComponent* TFormStreamer::CreateRootFromText(std::string_view text, TComponent* owner) {

@@ -1,6 +1,8 @@
 #include "platform/classes/TTextFormParser.h"
 
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform/classes/EReadError.h"
@@ -11,11 +13,23 @@ namespace {
 
 constexpr int kMaxDepth = 200;  // nesting of objects, lists and collections
 
+// Bit 1: may start a name; bit 2: may follow in one.
+constexpr auto kIdentTable = [] {
+  struct Table {
+    unsigned char bits[256] = {};
+  } t;
+  for (int c = 0; c < 256; ++c) {
+    const bool start = c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80;
+    t.bits[c] = static_cast<unsigned char>((start ? 1 : 0) | (start || (c >= '0' && c <= '9') ? 2 : 0));
+  }
+  return t;
+}();
+
 bool IsIdentStart(unsigned char c) {
-  return c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80;
+  return kIdentTable.bits[c] & 1;
 }
 bool IsIdentChar(unsigned char c) {
-  return IsIdentStart(c) || (c >= '0' && c <= '9');
+  return kIdentTable.bits[c] & 2;
 }
 bool IsDigit(unsigned char c) {
   return c >= '0' && c <= '9';
@@ -27,16 +41,48 @@ int HexValue(unsigned char c) {
   return -1;
 }
 
+// Resets a value for the next property, keeping the capacity of its strings.
+// Each kind fills only its own member, so only that one needs clearing.
+void Reset(TFormValue& v) {
+  switch (v.Kind) {
+    case TValueKind::Integer:
+    case TValueKind::Float:
+      break;
+    case TValueKind::String:
+      v.Str.clear();
+      break;
+    case TValueKind::Ident:
+      v.Ident.clear();
+      break;
+    case TValueKind::Set:
+      v.Set.clear();
+      break;
+    case TValueKind::List:
+      v.List.clear();
+      break;
+    case TValueKind::Binary:
+      v.Bytes.clear();
+      break;
+    case TValueKind::Collection:
+      v.Items.clear();
+      break;
+  }
+  v.Kind = TValueKind::Integer;
+  v.Int = 0;
+  v.Float = 0.0;
+  v.FloatSuffix = 0;
+  v.Line = 0;
+}
+
 class Parser {
  public:
-  Parser(std::string_view text, bool utf8) : s_(text), utf8_(utf8) {}
+  Parser(std::string_view text, bool utf8, TTextFormHandler* handler) : s_(text), utf8_(utf8), h_(handler) {}
 
-  TFormObject ParseFile() {
+  void ParseFile() {
     SkipWs();
-    TFormObject root = ParseObject(0);
+    ParseObject(0);
     SkipWs();
     if (pos_ < s_.size()) Fail("Text after the end of the root object");
-    return root;
   }
 
  private:
@@ -48,8 +94,12 @@ class Parser {
   }
 
   void SkipWs() {
-    while (pos_ < s_.size()) {
-      const char c = s_[pos_];
+    const std::size_t n = s_.size();
+    const char* d = s_.data();
+    for (;;) {
+      while (pos_ < n && d[pos_] == ' ') ++pos_;  // indentation, the bulk of it
+      if (pos_ >= n) return;
+      const char c = d[pos_];
       if (c == ' ' || c == '\t') {
         ++pos_;
       } else if (c == '\n') {
@@ -68,8 +118,11 @@ class Parser {
   std::string_view Ident() {
     if (!IsIdentStart(Peek())) Fail("Identifier expected");
     const std::size_t start = pos_;
-    while (pos_ < s_.size() && IsIdentChar(static_cast<unsigned char>(s_[pos_]))) ++pos_;
-    return s_.substr(start, pos_ - start);
+    const std::size_t n = s_.size();
+    const char* d = s_.data();
+    ++pos_;
+    while (pos_ < n && IsIdentChar(static_cast<unsigned char>(d[pos_]))) ++pos_;
+    return std::string_view(d + start, pos_ - start);
   }
 
   void Expect(char c, const char* what) {
@@ -78,72 +131,92 @@ class Parser {
     ++pos_;
   }
 
-  TFormObject ParseObject(int depth) {
+  // Case-blind keyword test; the length is checked first, as most words
+  // are property names of other lengths.
+  template <std::size_t N>
+  static bool Is(std::string_view w, const char (&word)[N]) {
+    if (w.size() != N - 1) return false;
+    for (std::size_t i = 0; i < N - 1; ++i)
+      if ((w[i] | 0x20) != word[i]) return false;
+    return true;
+  }
+  static bool StartsObject(std::string_view w) { return Is(w, "object") || Is(w, "inherited") || Is(w, "inline"); }
+
+  void ParseObject(int depth) {
     if (depth > kMaxDepth) Fail("Objects nested too deeply");
-    TFormObject obj;
-    obj.Line = line_;
+    const int line = line_;
+    TFormObjectKind kind = TFormObjectKind::Object;
     const std::string_view word = Ident();
     if (SameIdent(word, "object"))
-      obj.Kind = TFormObjectKind::Object;
+      kind = TFormObjectKind::Object;
     else if (SameIdent(word, "inherited"))
-      obj.Kind = TFormObjectKind::Inherited;
+      kind = TFormObjectKind::Inherited;
     else if (SameIdent(word, "inline"))
-      obj.Kind = TFormObjectKind::Inline;
+      kind = TFormObjectKind::Inline;
     else
       Fail("'object' expected");
     SkipWs();
-    std::string first(Ident());
+    std::string_view name;
+    std::string_view className = Ident();
     SkipWs();
     if (Peek() == ':') {
       ++pos_;
       SkipWs();
-      obj.Name = std::move(first);
-      obj.ClassName = std::string(Ident());
+      name = className;
+      className = Ident();
       SkipWs();
-    } else {
-      obj.ClassName = std::move(first);
     }
+    int index = -1;
     if (Peek() == '[') {
       ++pos_;
       SkipWs();
       if (!IsDigit(Peek())) Fail("Child index expected");
-      obj.Index = static_cast<int>(ParseUnsigned());
+      index = static_cast<int>(ParseUnsigned());
       Expect(']', "']'");
       SkipWs();
     }
+    if (h_) h_->BeginObject(kind, name, className, index, line);
     // Properties, then child objects, then "end".
-    obj.Properties.reserve(24);
+    bool children = false;
     for (;;) {
       SkipWs();
       if (AtEnd()) Fail("'end' expected");
       const std::size_t save = pos_;
-      const int saveLine = line_;
       const std::string_view w = Ident();
-      if (SameIdent(w, "end")) break;
-      if (SameIdent(w, "object") || SameIdent(w, "inherited") || SameIdent(w, "inline")) {
-        pos_ = save;
-        line_ = saveLine;
-        obj.Children.push_back(ParseObject(depth + 1));
+      if (Is(w, "end")) break;
+      pos_ = save;
+      if (StartsObject(w)) {
+        ParseObject(depth + 1);
+        children = true;
         continue;
       }
-      if (!obj.Children.empty()) Fail("Property after a child object");
-      pos_ = save;
-      line_ = saveLine;
-      ParseProperty(obj.Properties.emplace_back(), depth);
+      if (children) Fail("Property after a child object");
+      const int propLine = line_;
+      const std::string_view propName = PropertyName();
+      Reset(scratch_);
+      ParseValue(scratch_, depth);
+      if (h_) h_->Property(propName, scratch_, propLine);
     }
-    return obj;
+    if (h_) h_->EndObject();
+  }
+
+  // The dotted name and its "=", up to the value.
+  std::string_view PropertyName() {
+    const std::size_t start = pos_;
+    Ident();
+    while (Peek() == '.') {
+      ++pos_;
+      Ident();
+    }
+    const std::string_view name = s_.substr(start, pos_ - start);
+    Expect('=', "'='");
+    SkipWs();
+    return name;
   }
 
   void ParseProperty(TFormProperty& p, int depth) {
     p.Line = line_;
-    p.Name = std::string(Ident());
-    while (Peek() == '.') {
-      ++pos_;
-      p.Name += '.';
-      p.Name += Ident();
-    }
-    Expect('=', "'='");
-    SkipWs();
+    p.Name.assign(PropertyName());
     ParseValue(p.Value, depth);
   }
 
@@ -181,7 +254,7 @@ class Parser {
     }
     if (c == '\'' || c == '#') {
       v.Kind = TValueKind::String;
-      v.Str = ParseString();
+      ParseString(v.Str);
       return;
     }
     if (c == '[') {
@@ -266,7 +339,7 @@ class Parser {
     }
     if (IsIdentStart(c)) {
       v.Kind = TValueKind::Ident;
-      v.Ident = std::string(Ident());
+      v.Ident.assign(Ident());
       while (Peek() == '.' && IsIdentStart(Peek(1))) {
         ++pos_;
         v.Ident += '.';
@@ -323,8 +396,7 @@ class Parser {
   }
 
   // Pieces next to each other, and "+" between strings, join.
-  UnicodeString ParseString() {
-    UnicodeString out;
+  void ParseString(UnicodeString& out) {
     for (;;) {
       ParsePieces(out);
       const std::size_t save = pos_;
@@ -338,7 +410,7 @@ class Parser {
       }
       pos_ = save;
       line_ = saveLine;
-      return out;
+      return;
     }
   }
 
@@ -408,13 +480,71 @@ class Parser {
 
   std::string_view s_;
   bool utf8_;
+  TTextFormHandler* h_;
   std::size_t pos_ = 0;
   int line_ = 1;
+  TFormValue scratch_;  // the value of the property being read
 };
+
+// Builds the tree; the objects on the stack stay in place, as only the
+// innermost one gains children.
+class TreeBuilder : public TTextFormHandler {
+ public:
+  TFormObject root;
+
+  void BeginObject(TFormObjectKind kind, std::string_view name, std::string_view className, int index,
+                   int line) override {
+    TFormObject& o = stack_.empty() ? root : stack_.back()->Children.emplace_back();
+    o.Kind = kind;
+    o.Name.assign(name);
+    o.ClassName.assign(className);
+    o.Index = index;
+    o.Line = line;
+    o.Properties.reserve(24);
+    stack_.push_back(&o);
+  }
+  void Property(std::string_view name, TFormValue& value, int line) override {
+    TFormProperty& p = stack_.back()->Properties.emplace_back();
+    p.Name.assign(name);
+    p.Value = std::move(value);
+    p.Line = line;
+  }
+  void EndObject() override { stack_.pop_back(); }
+
+ private:
+  std::vector<TFormObject*> stack_;
+};
+
+// Valid UTF-8 throughout; runs of ASCII are skipped a word at a time, and
+// each run of bytes above 127 (a multi-byte sequence never holds ASCII)
+// is checked on its own.
+bool IsUtf8Text(std::string_view text) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {
+    while (end - p >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p, 8);
+      if (w & 0x8080808080808080ull) break;
+      p += 8;
+    }
+    while (p < end && static_cast<unsigned char>(*p) < 0x80) ++p;
+    const char* run = p;
+    while (p < end && static_cast<unsigned char>(*p) >= 0x80) ++p;
+    if (p > run && !IsValidUtf8(std::string_view(run, static_cast<std::size_t>(p - run)))) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
 TFormObject ParseTextForm(std::string_view text) {
+  TreeBuilder tree;
+  ParseTextForm(text, &tree);
+  return std::move(tree.root);
+}
+
+void ParseTextForm(std::string_view text, TTextFormHandler* handler) {
   bool bom = false;
   if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
       static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF) {
@@ -423,16 +553,7 @@ TFormObject ParseTextForm(std::string_view text) {
   }
   if (!text.empty() && (static_cast<unsigned char>(text[0]) == 0xFF || text.substr(0, 4) == "TPF0"))
     throw EParserError("Binary form files are not supported", 1);
-  bool utf8 = bom;
-  if (!utf8) {
-    bool high = false;
-    for (char ch : text)
-      if (static_cast<unsigned char>(ch) >= 0x80) {
-        high = true;
-        break;
-      }
-    utf8 = high && IsValidUtf8(text);
-  }
-  Parser parser(text, utf8);
-  return parser.ParseFile();
+  const bool utf8 = bom || IsUtf8Text(text);
+  Parser parser(text, utf8, handler);
+  parser.ParseFile();
 }
