@@ -25,12 +25,6 @@ bool TNameEqual::operator()(const UnicodeString& a, const UnicodeString& b) cons
   return SameText(a, b);
 }
 
-bool SameText(const UnicodeString& a, const UnicodeString& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
-           return FoldCase(x) == FoldCase(y);
-         });
-}
-
 bool IsValidIdent(const UnicodeString& name) {
   if (name.empty()) return false;
   for (std::size_t i = 0; i < name.size(); ++i) {

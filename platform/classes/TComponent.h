@@ -13,6 +13,7 @@
 
 #include "platform/classes/TPersistent.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/StrUtils.h"  // SameText: component and property names compare case-blind
 #include "platform/rtl/UnicodeString.h"
 
 // A name that is no identifier, or that another component of the same owner
@@ -104,6 +105,4 @@ class TComponent : public TPersistent {
   int designTop_ = 0;
 };
 
-// Case-insensitive (ASCII letters) comparison of component and property names.
-bool SameText(const UnicodeString& a, const UnicodeString& b);
 bool IsValidIdent(const UnicodeString& name);

@@ -152,9 +152,7 @@ int CompareText(const String& a, const String& b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-// Weak: the component layer defines the same function (same ASCII folding),
-// and whichever is linked in serves every caller.
-__attribute__((weak)) bool SameText(const String& a, const String& b) {
+bool SameText(const String& a, const String& b) {
   return a.size() == b.size() && CompareText(a, b) == 0;
 }
 
