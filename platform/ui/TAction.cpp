@@ -43,16 +43,19 @@ void TAction::SetName(const UnicodeString& name) {
 }
 
 void TAction::SetCaption(const UnicodeString& caption) {
+  if (caption_ == caption) return;
   caption_ = caption;
   Sync();
 }
 
 void TAction::SetHint(const UnicodeString& hint) {
+  if (hint_ == hint) return;
   hint_ = hint;
   Sync();
 }
 
 void TAction::SetShortCut(TShortCut shortCut) {
+  if (shortCut_ == shortCut) return;
   shortCut_ = shortCut;
   Sync();
 }
@@ -76,6 +79,7 @@ void TAction::SetChecked(bool checked) {
 }
 
 void TAction::SetImageIndex(int index) {
+  if (imageIndex_ == index) return;
   imageIndex_ = index;
   Sync();
 }

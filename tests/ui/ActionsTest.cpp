@@ -74,6 +74,19 @@ TEST_F(Actions, QtActionFollowsTheActionAndTriggersIt) {
   EXPECT_EQ(runs, 1);
 }
 
+TEST_F(Actions, ChangedIsSignalledOnlyForRealChanges) {
+  auto* action = new TAction(&list);
+  int changes = 0;
+  QObject::connect(action, &TAction::Changed, [&] { ++changes; });
+  action->SetCaption(u"Imprimir");
+  action->SetCaption(u"Imprimir");
+  action->SetEnabled(true);  // already enabled
+  action->SetEnabled(false);
+  action->SetImageIndex(-1);  // already none
+  action->SetHint(u"");
+  EXPECT_EQ(changes, 2);
+}
+
 TEST_F(Actions, ListFreesItsActionsAndAFreedActionLeavesTheList) {
   auto* a = new TAction(&list);
   auto* b = new TAction(&list);
