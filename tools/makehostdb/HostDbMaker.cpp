@@ -1,7 +1,5 @@
 #include "tools/makehostdb/HostDbMaker.h"
 
-#include <ibase.h>
-
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -9,84 +7,14 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/rtl/AnsiString.h"
+#include "platform/data/FbScriptSession.h"
 
 namespace {
-
-std::string StatusText(const ISC_STATUS* status) {
-  std::string message;
-  const ISC_STATUS* p = status;
-  char line[1024];
-  while (fb_interpret(line, sizeof line, &p) > 0) {
-    if (!message.empty()) message += '\n';
-    message += line;
-  }
-  return message;
-}
-
-void Check(const ISC_STATUS* status, const std::string& what) {
-  if (status[0] == 1 && status[1] != 0) throw std::runtime_error(what + ": " + StatusText(status));
-}
-
-class Connection {
- public:
-  explicit Connection(const std::string& path) {
-    const std::string create =
-        "CREATE DATABASE '" + path + "' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252";
-    ISC_STATUS_ARRAY status{};
-    isc_tr_handle tr = 0;
-    isc_dsql_execute_immediate(status, &db_, &tr, 0, create.c_str(), 3, nullptr);
-    Check(status, "creating " + path);
-    isc_detach_database(status, &db_);
-    db_ = 0;
-    std::string dpb;
-    dpb += static_cast<char>(isc_dpb_version1);
-    dpb += static_cast<char>(isc_dpb_user_name);
-    dpb += static_cast<char>(6);
-    dpb += "SYSDBA";
-    dpb += static_cast<char>(isc_dpb_lc_ctype);
-    dpb += static_cast<char>(7);
-    dpb += "WIN1252";
-    // A sample made in one go needs no synchronous writes: this makes it many times faster.
-    dpb += static_cast<char>(isc_dpb_force_write);
-    dpb += static_cast<char>(1);
-    dpb += static_cast<char>(0);
-    isc_attach_database(status, 0, path.c_str(), &db_, static_cast<short>(dpb.size()), dpb.data());
-    Check(status, "opening " + path);
-  }
-  ~Connection() {
-    ISC_STATUS_ARRAY status{};
-    if (tr_) isc_rollback_transaction(status, &tr_);
-    if (db_) isc_detach_database(status, &db_);
-  }
-  // Runs one statement (UTF-8 text, sent as ANSI) in its own committed transaction.
-  void Run(const std::string& utf8) {
-    ISC_STATUS_ARRAY status{};
-    static const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait};
-    isc_start_transaction(status, &tr_, 1, &db_, static_cast<unsigned short>(sizeof tpb), tpb);
-    Check(status, "starting a transaction");
-    const std::string sql = AnsiString(utf8.c_str()).Bytes();
-    isc_dsql_execute_immediate(status, &db_, &tr_, 0, sql.c_str(), 3, nullptr);
-    if (status[0] == 1 && status[1] != 0) {
-      const std::string message = StatusText(status);
-      ISC_STATUS_ARRAY ignored{};
-      isc_rollback_transaction(ignored, &tr_);
-      tr_ = 0;
-      throw std::runtime_error("running \"" + utf8.substr(0, 160) + "\": " + message);
-    }
-    isc_commit_transaction(status, &tr_);
-    Check(status, "committing");
-  }
-
- private:
-  isc_db_handle db_ = 0;
-  isc_tr_handle tr_ = 0;
-};
 
 // Inserts gathered into EXECUTE BLOCK statements of bounded length.
 class Inserter {
  public:
-  explicit Inserter(Connection& c) : c_(c) {}
+  explicit Inserter(FbScriptSession& c) : c_(c) {}
   // Callers flush at the end; what is left after an error is dropped.
   ~Inserter() = default;
   void Add(const std::string& insert) {
@@ -103,7 +31,7 @@ class Inserter {
   }
 
  private:
-  Connection& c_;
+  FbScriptSession& c_;
   std::string block_;
   int count_ = 0;
 };
@@ -173,7 +101,8 @@ int Ean13CheckDigit(const std::string& twelveDigits) {
 
 void MakeHostDatabase(const std::string& path, const HostDbOptions& options) {
   if (std::filesystem::exists(path)) throw std::runtime_error(path + " already exists");
-  Connection c(path);
+  FbScriptSession::CreateDatabase(path);
+  FbScriptSession c(path, false);
   for (const char* ddl : {
            "create table marca (marca_ integer not null primary key, nombre varchar(40), pais varchar(30))",
            "create table articulo (articulo_ varchar(15) not null primary key, nombre varchar(60), marca_ integer, "

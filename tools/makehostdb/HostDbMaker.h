@@ -14,8 +14,8 @@ struct HostDbOptions {
   unsigned seed = 20240229;
 };
 
-// Creates the file, which must not exist yet. Raises std::runtime_error with
-// the database's message on failure.
+// Creates the file, which must not exist yet (std::runtime_error if it does).
+// Raises EDatabaseError with the database's message on failure.
 void MakeHostDatabase(const std::string& path, const HostDbOptions& options = {});
 
 // The host's statement of the article labels (mode 0): one row per article
