@@ -1,6 +1,7 @@
 #include "platform/classes/TClassInfo.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -87,18 +88,23 @@ char Fold(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
 }
 
+// Blind to ASCII case and to a few other pairs ('@' and '`' ...), which
+// only makes such names share a slot; equality decides.
 std::size_t FoldedHash(std::string_view s) {
   std::size_t h = 14695981039346656037ull;
-  for (char c : s) h = (h ^ static_cast<unsigned char>(Fold(c))) * 1099511628211ull;
+  for (char c : s) h = (h ^ (static_cast<unsigned char>(c) | 0x20u)) * 1099511628211ull;
   return h;
 }
 
 bool SameFolded(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  if (std::memcmp(a.data(), b.data(), a.size()) == 0) return true;  // written as declared
   for (std::size_t i = 0; i < a.size(); ++i)
     if (a[i] != b[i] && Fold(a[i]) != Fold(b[i])) return false;
   return true;
 }
+
+}  // namespace
 
 // A class's properties by name without regard to ASCII case: open
 // addressing over a power-of-two table, built once per class.
@@ -131,6 +137,8 @@ class TPropertyIndex {
   std::vector<Slot> slots_;
 };
 
+namespace {
+
 // The indexes are kept by class name; the last classes asked for are also
 // remembered by the text of their name, as a reader asks for the same few
 // classes over and over.
@@ -143,7 +151,10 @@ struct IndexCache {
   Recent recent[8];
   unsigned next = 0;
   unsigned last = 0;  // the slot of the last answer
+  // Indexes handed out stay alive; a new description gets a new index.
+  std::vector<std::unique_ptr<TPropertyIndex>> retired;
   void Clear() {
+    for (auto& [name, index] : byClass) retired.push_back(std::move(index));
     byClass.clear();
     for (Recent& r : recent) r = Recent{};
   }
@@ -181,6 +192,14 @@ const TPropertyIndex& IndexOf(std::string_view className) {
 
 const TPropInfo* FindProperty(std::string_view className, std::string_view propName) {
   return IndexOf(className).Find(propName);
+}
+
+const TPropertyIndex& PropertyIndex(std::string_view className) {
+  return IndexOf(className);
+}
+
+const TPropInfo* FindProperty(const TPropertyIndex& index, std::string_view propName) {
+  return index.Find(propName);
 }
 
 const TMethodEntry* FindMethod(const std::string& className, const std::string& methodName) {

@@ -120,6 +120,12 @@ const std::vector<const TPropInfo*>& AllProperties(const std::string& className)
 // A published property by name (case-insensitive), searching the parents.
 // Throws EClassNotFound for an unknown class.
 const TPropInfo* FindProperty(std::string_view className, std::string_view propName);
+// The same through an index of one class's properties, made once per
+// class, for readers that look up many names of the same few classes. The
+// index stays valid for the life of the program.
+class TPropertyIndex;
+const TPropertyIndex& PropertyIndex(std::string_view className);  // EClassNotFound when unknown
+const TPropInfo* FindProperty(const TPropertyIndex& index, std::string_view propName);
 // A published handler of the class or a parent.
 const TMethodEntry* FindMethod(const std::string& className, const std::string& methodName);
 bool InheritsFrom(const std::string& className, const std::string& ancestor);

@@ -1,6 +1,7 @@
 #include "platform/classes/TFormStreamer.h"
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <typeinfo>
 
@@ -49,7 +50,8 @@ class Writer {
       o.Name = name;
       o.ClassName = c.ClassName();
     }
-    Properties(const_cast<TComponent&>(c), c.ClassName(), std::string(), o.Properties, indent + 2);
+    std::string path;
+    Properties(const_cast<TComponent&>(c), PropertiesOf(c), path, o.Properties, indent + 2);
     std::vector<TComponent*> children;
     TFormStreamer::ChildrenOf(c, root_, children);
     for (TComponent* child : children) {
@@ -63,16 +65,28 @@ class Writer {
   // indent < 0: always into out (collection items).
   void Properties(TPersistent& obj, const std::string& className, const std::string& prefix,
                   std::vector<TFormProperty>& out, int indent) {
-    const auto& props = AllProperties(className);
+    std::string path = prefix;
+    Properties(obj, AllProperties(className), path, out, indent);
+  }
+
+  // path: the prefix of the names ("Font."), grown and cut back in place.
+  void Properties(TPersistent& obj, const std::vector<const TPropInfo*>& props, std::string& path,
+                  std::vector<TFormProperty>& out, int indent) {
     if (!printer_ || indent < 0) out.reserve(out.size() + props.size());
     const bool printing = printer_ && indent >= 0;
     for (const TPropInfo* p : props) {
       if (p->Stored && !p->Stored(obj)) continue;
       if (p->Kind == TPropKind::Object) {
         TPersistent* sub = p->GetObject(obj);
-        if (sub) Properties(*sub, sub->ClassName(), prefix + p->Name + ".", out, indent);
+        if (!sub) continue;
+        const std::size_t keep = path.size();
+        path += p->Name;
+        path += '.';
+        Properties(*sub, PropertiesOf(*sub), path, out, indent);
+        path.resize(keep);
         continue;
       }
+      if (printing && Direct(obj, *p, path, indent)) continue;
       // Printing reuses one value (its strings keep their capacity); a tree
       // gets a value of its own per property.
       TFormValue& v = printing ? scratch_ : out.emplace_back().Value;
@@ -81,13 +95,49 @@ class Writer {
         continue;
       }
       if (printing)
-        printer_->Property(prefix, p->Name, v, indent);
+        printer_->Property(path, p->Name, v, indent);
       else
-        out.back().Name = prefix + p->Name;
+        out.back().Name = path + p->Name;
     }
   }
 
  private:
+  // The writing order of an object's class, remembered by the address of
+  // its class name (a static text).
+  const std::vector<const TPropInfo*>& PropertiesOf(const TPersistent& obj) {
+    const char* cls = obj.ClassName();
+    for (const auto& [name, props] : orders_)
+      if (name == cls) return *props;
+    const auto& props = AllProperties(cls);
+    orders_.emplace_back(cls, &props);
+    return props;
+  }
+
+  // Whole numbers, booleans and names printed straight from the object;
+  // true when done (printed, or left out as the default).
+  bool Direct(TPersistent& obj, const TPropInfo& p, const std::string& prefix, int indent) {
+    switch (p.Kind) {
+      case TPropKind::Integer:
+      case TPropKind::Enumeration: {
+        const std::int64_t x = p.GetOrd(obj);
+        if (p.OrdDefault && x == *p.OrdDefault) return true;
+        if (const char* name = p.Idents ? p.Idents->NameOf(x) : nullptr)
+          printer_->IdentProperty(prefix, p.Name, name, indent);
+        else
+          printer_->IntProperty(prefix, p.Name, x, indent);
+        return true;
+      }
+      case TPropKind::Boolean: {
+        const std::int64_t x = p.GetOrd(obj) ? 1 : 0;
+        if (p.OrdDefault && x == *p.OrdDefault) return true;
+        printer_->IdentProperty(prefix, p.Name, x ? "True" : "False", indent);
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+
   bool Value(TPersistent& obj, const TPropInfo& p, TFormValue& v) {
     switch (p.Kind) {
       case TPropKind::Integer: {
@@ -204,6 +254,7 @@ class Writer {
   const TComponent& root_;
   TTextFormPrinter* printer_;
   TFormValue scratch_;
+  std::vector<std::pair<const char*, const std::vector<const TPropInfo*>*>> orders_;
 };
 
 // ---- reading ----------------------------------------------------------------
@@ -251,7 +302,7 @@ class Reader : public TTextFormHandler {
   void Property(std::string_view name, TFormValue& value, int line) override {
     TComponent* holder = stack_.back().component;
     if (holder != &root_ && !watcher_->Alive(holder)) Fail("Component freed while it was read", line);
-    Assign(*holder, holder->ClassName(), name, value, line, holder);
+    Assign(*holder, name, value, line, holder);
   }
 
   void EndObject() override { stack_.pop_back(); }
@@ -354,27 +405,37 @@ class Reader : public TTextFormHandler {
       child.SetParentComponent(&parent);
   }
 
-  void Apply(TPersistent& obj, std::string_view className, const std::vector<TFormProperty>& props,
+  void Apply(TPersistent& obj, const std::vector<TFormProperty>& props,
              TComponent* holder = nullptr) {
     if (!holder) holder = &root_;
     for (const TFormProperty& p : props) {
       if (holder != &root_ && !watcher_->Alive(holder)) Fail("Component freed while it was read", p.Line);
-      Assign(obj, className, p.Name, p.Value, p.Line, holder);
+      Assign(obj, p.Name, p.Value, p.Line, holder);
     }
   }
 
-  void Assign(TPersistent& obj, std::string_view className, std::string_view path, const TFormValue& v,
-              int line, TComponent* holder) {
+  // The property index of an object's class, remembered by the address of
+  // its class name (a static text).
+  const TPropertyIndex& IndexOf(const TPersistent& obj) {
+    const char* cls = obj.ClassName();
+    for (const auto& [name, index] : indexes_)
+      if (name == cls) return *index;
+    const TPropertyIndex& index = PropertyIndex(cls);
+    indexes_.emplace_back(cls, &index);
+    return index;
+  }
+
+  void Assign(TPersistent& obj, std::string_view path, const TFormValue& v, int line, TComponent* holder) {
     const std::size_t dot = path.find('.');
     const std::string_view head = path.substr(0, dot);
-    const TPropInfo* p = FindProperty(className, head);
-    if (!p) Fail("Property " + std::string(path) + " does not exist in " + std::string(className), line);
+    const TPropInfo* p = FindProperty(IndexOf(obj), head);
+    if (!p) Fail("Property " + std::string(path) + " does not exist in " + obj.ClassName(), line);
     if (dot != std::string_view::npos) {
       if (p->Kind != TPropKind::Object)
         Fail("Property " + std::string(head) + " has no sub-property " + std::string(path.substr(dot + 1)), line);
       TPersistent* sub = p->GetObject(obj);
       if (!sub) Fail("Property " + std::string(head) + " holds no object", line);
-      Assign(*sub, sub->ClassName(), path.substr(dot + 1), v, line, holder);
+      Assign(*sub, path.substr(dot + 1), v, line, holder);
       return;
     }
     try {
@@ -459,7 +520,7 @@ class Reader : public TTextFormHandler {
         coll->Clear();
         for (const auto& item : v.Items) {
           TCollectionItem* it = coll->Add();
-          Apply(*it, it->ClassName(), item, holder);
+          Apply(*it, item, holder);
         }
         return;
       }
@@ -523,6 +584,7 @@ class Reader : public TTextFormHandler {
   std::vector<Fixup> fixups_;
   std::unique_ptr<Watcher> watcher_;
   std::vector<Frame> stack_;
+  std::vector<std::pair<const char*, const TPropertyIndex*>> indexes_;
 };
 
 // The file read once, compactly, so that a syntax error is found before
@@ -634,7 +696,7 @@ class Recording : public TTextFormHandler {
   std::vector<Event> events_;
   std::string chars_;
   UnicodeString str_;
-  std::vector<TFormValue> values_;
+  std::deque<TFormValue> values_;  // no moves as it grows
 };
 
 }  // namespace

@@ -74,6 +74,35 @@ void Reset(TFormValue& v) {
   v.Line = 0;
 }
 
+// "-ddd.ddd" without exponent, when its digits (trailing zeros of the
+// fraction left out) fit a double exactly and the divisor 10^k is exact:
+// one division then rounds correctly, as from_chars would.
+bool FastDecimal(const char* b, const char* e, double& out) {
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const bool negative = *b == '-';
+  if (negative) ++b;
+  const char* dot = static_cast<const char*>(std::memchr(b, '.', static_cast<std::size_t>(e - b)));
+  const char* end = e;
+  int decimals = 0;
+  if (dot) {
+    while (end > dot + 1 && end[-1] == '0') --end;
+    decimals = static_cast<int>(end - dot - 1);
+  }
+  if (decimals > 22) return false;
+  std::uint64_t m = 0;
+  int digits = 0;
+  for (const char* p = b; p < end; ++p) {
+    if (*p == '.') continue;
+    if (++digits > 19) return false;
+    m = m * 10 + static_cast<unsigned>(*p - '0');
+  }
+  if (m > (std::uint64_t{1} << 53)) return false;
+  const double x = static_cast<double>(m) / kPow10[decimals];
+  out = negative ? -x : x;
+  return true;
+}
+
 class Parser {
  public:
   Parser(std::string_view text, bool utf8, TTextFormHandler* handler) : s_(text), utf8_(utf8), h_(handler) {}
@@ -364,11 +393,13 @@ class Parser {
       isFloat = true;  // "1." is a float
       ++pos_;
     }
+    bool exponent = false;
     if (Peek() == 'e' || Peek() == 'E') {
       std::size_t q = pos_ + 1;
       if (q < s_.size() && (s_[q] == '+' || s_[q] == '-')) ++q;
       if (q < s_.size() && IsDigit(static_cast<unsigned char>(s_[q]))) {
         isFloat = true;
+        exponent = true;
         pos_ = q;
         while (IsDigit(Peek())) ++pos_;
       }
@@ -385,6 +416,7 @@ class Parser {
     const char* e = s_.data() + end;
     if (isFloat) {
       v.Kind = TValueKind::Float;
+      if (!exponent && FastDecimal(b, e, v.Float)) return;
       auto [ptr, ec] = std::from_chars(b, e, v.Float);
       if (ec != std::errc() || ptr != e) Fail("Invalid floating-point number");
     } else {

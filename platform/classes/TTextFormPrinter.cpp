@@ -1,5 +1,6 @@
 #include "platform/classes/TTextFormPrinter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -17,58 +18,67 @@ bool Printable(char16_t c) {
   return c >= 32 && c <= 126 && c != u'\'';
 }
 
-void AppendTokens(std::string& out, const UnicodeString& s, std::size_t from, std::size_t to) {
-  bool inQuote = false;
-  char num[8];
-  for (std::size_t i = from; i < to; ++i) {
-    const char16_t c = s[i];
-    if (Printable(c)) {
-      if (!inQuote) {
-        out += '\'';
-        inQuote = true;
-      }
-      out += static_cast<char>(c);
-    } else {
-      if (inQuote) {
-        out += '\'';
-        inQuote = false;
-      }
-      out += '#';
-      auto [e, ec] = std::to_chars(num, num + sizeof num, static_cast<unsigned>(c));
-      out.append(num, e);
-    }
-  }
-  if (inQuote) out += '\'';
-}
-
-void Indent(std::string& out, int n) {
-  out.append(static_cast<std::size_t>(n), ' ');
+// An empty view may hold no address, which memcpy must not see.
+char* Copy(char* o, std::string_view s) {
+  if (!s.empty()) std::memcpy(o, s.data(), s.size());
+  return o + s.size();
 }
 
 }  // namespace
 
+void TTextFormPrinter::Grow(std::size_t n) {
+  out_.resize(std::max(out_.size() * 2, used_ + n + 256));
+}
+
+void TTextFormPrinter::StringTokens(const UnicodeString& s, std::size_t from, std::size_t to) {
+  // At most "'" + c + "'" or "#65535" per character.
+  char* const start = Room((to - from) * 7 + 2);
+  char* o = start;
+  bool inQuote = false;
+  for (std::size_t i = from; i < to; ++i) {
+    const char16_t c = s[i];
+    if (Printable(c)) {
+      if (!inQuote) {
+        *o++ = '\'';
+        inQuote = true;
+      }
+      *o++ = static_cast<char>(c);
+    } else {
+      if (inQuote) {
+        *o++ = '\'';
+        inQuote = false;
+      }
+      *o++ = '#';
+      o = std::to_chars(o, o + 5, static_cast<unsigned>(c)).ptr;
+    }
+  }
+  if (inQuote) *o++ = '\'';
+  used_ += static_cast<std::size_t>(o - start);
+}
+
 void TTextFormPrinter::BeginObject(TFormObjectKind kind, std::string_view name, std::string_view className,
                                    int index, int indent) {
-  Indent(out_, indent);
-  out_ += kind == TFormObjectKind::Inherited ? "inherited "
-          : kind == TFormObjectKind::Inline  ? "inline "
-                                             : "object ";
+  Blanks(indent);
+  Put(kind == TFormObjectKind::Inherited ? std::string_view("inherited ")
+      : kind == TFormObjectKind::Inline  ? std::string_view("inline ")
+                                         : std::string_view("object "));
   if (!name.empty()) {
-    out_ += name;
-    out_ += ": ";
+    Put(name);
+    Put(": ");
   }
-  out_ += className;
+  Put(className);
   if (index >= 0) {
-    out_ += " [";
-    out_ += std::to_string(index);
-    out_ += ']';
+    Put(" [");
+    char num[16];
+    Put(std::string_view(num, static_cast<std::size_t>(std::to_chars(num, num + sizeof num, index).ptr - num)));
+    Put(']');
   }
-  out_ += "\r\n";
+  Put("\r\n");
 }
 
 void TTextFormPrinter::EndObject(int indent) {
-  Indent(out_, indent);
-  out_ += "end\r\n";
+  Blanks(indent);
+  Put("end\r\n");
 }
 
 void TTextFormPrinter::Object(const TFormObject& o, int indent) {
@@ -82,103 +92,140 @@ void TTextFormPrinter::Property(std::string_view name, const TFormValue& value, 
   Property(std::string_view(), name, value, indent);
 }
 
+// Indentation, name and " =".
+void TTextFormPrinter::PropertyStart(std::string_view prefix, std::string_view name, int indent) {
+  const auto blanks = static_cast<std::size_t>(indent > 0 ? indent : 0);
+  char* const start = Room(blanks + prefix.size() + name.size() + 2);
+  char* o = start;
+  std::memset(o, ' ', blanks);
+  o += blanks;
+  o = Copy(o, prefix);
+  o = Copy(o, name);
+  *o++ = ' ';
+  *o++ = '=';
+  used_ += static_cast<std::size_t>(o - start);
+}
+
 void TTextFormPrinter::Property(std::string_view prefix, std::string_view name, const TFormValue& value,
                                 int indent) {
-  Indent(out_, indent);
-  out_ += prefix;
-  out_ += name;
-  out_ += " =";
+  PropertyStart(prefix, name, indent);
   Value(value, indent, true);
-  out_ += "\r\n";
+  Put("\r\n");
+}
+
+void TTextFormPrinter::IdentProperty(std::string_view prefix, std::string_view name, std::string_view ident,
+                                     int indent) {
+  PropertyStart(prefix, name, indent);
+  char* const start = Room(ident.size() + 3);
+  char* o = start;
+  *o++ = ' ';
+  o = Copy(o, ident);
+  *o++ = '\r';
+  *o++ = '\n';
+  used_ += static_cast<std::size_t>(o - start);
+}
+
+void TTextFormPrinter::IntProperty(std::string_view prefix, std::string_view name, std::int64_t value,
+                                   int indent) {
+  PropertyStart(prefix, name, indent);
+  char* const start = Room(24);
+  char* o = start;
+  *o++ = ' ';
+  o = std::to_chars(o, o + 21, value).ptr;
+  *o++ = '\r';
+  *o++ = '\n';
+  used_ += static_cast<std::size_t>(o - start);
 }
 
 // Writes the value after "Name =" (afterName) or as a list item line
 // already indented; leaves the line open.
 void TTextFormPrinter::Value(const TFormValue& v, int indent, bool afterName) {
-  std::string& out = out_;
-  const char* sep = afterName ? " " : "";
+  const std::string_view sep = afterName ? " " : "";
   switch (v.Kind) {
-    case TValueKind::Integer:
-      out += sep;
-      out += std::to_string(v.Int);
+    case TValueKind::Integer: {
+      Put(sep);
+      char* const start = Room(21);
+      used_ += static_cast<std::size_t>(std::to_chars(start, start + 21, v.Int).ptr - start);
       break;
-    case TValueKind::Float:
-      out += sep;
-      {
-        char buf[64];
-        out.append(buf, FormatFormFloatTo(buf, v.Float));
-      }
+    }
+    case TValueKind::Float: {
+      Put(sep);
+      char* const start = Room(64);
+      used_ += static_cast<std::size_t>(FormatFormFloatTo(start, v.Float) - start);
       break;
+    }
     case TValueKind::Ident:
-      out += sep;
-      out += v.Ident;
+      Put(sep);
+      Put(v.Ident);
       break;
     case TValueKind::Set: {
-      out += sep;
-      out += '[';
+      Put(sep);
+      Put('[');
       for (std::size_t i = 0; i < v.Set.size(); ++i) {
-        if (i) out += ", ";
-        out += v.Set[i];
+        if (i) Put(", ");
+        Put(v.Set[i]);
       }
-      out += ']';
+      Put(']');
       break;
     }
     case TValueKind::String: {
       const std::size_t n = v.Str.size();
-      out += sep;  // "Caption = " keeps its blank; an item line holds only its indentation
+      Put(sep);  // "Caption = " keeps its blank; an item line holds only its indentation
       if (n == 0) {
-        out += "''";
+        Put("''");
       } else if (n <= kFragment) {
-        AppendTokens(out, v.Str, 0, n);
+        StringTokens(v.Str, 0, n);
       } else {
         for (std::size_t i = 0; i < n; i += kFragment) {
-          out += "\r\n";
-          Indent(out, indent + 2);
-          AppendTokens(out, v.Str, i, std::min(i + kFragment, n));
-          if (i + kFragment < n) out += " +";
+          Put("\r\n");
+          Blanks(indent + 2);
+          StringTokens(v.Str, i, std::min(i + kFragment, n));
+          if (i + kFragment < n) Put(" +");
         }
       }
       break;
     }
     case TValueKind::List: {
-      out += sep;
-      out += '(';
+      Put(sep);
+      Put('(');
       for (const TFormValue& item : v.List) {
-        out += "\r\n";
-        Indent(out, indent + 2);
+        Put("\r\n");
+        Blanks(indent + 2);
         Value(item, indent + 2, false);
       }
-      out += ')';
+      Put(')');
       break;
     }
     case TValueKind::Binary: {
-      out += sep;
-      out += '{';
+      Put(sep);
+      Put('{');
       static const char* hex = "0123456789ABCDEF";
       for (std::size_t i = 0; i < v.Bytes.size(); ++i) {
         if (i % kHexBytes == 0) {
-          out += "\r\n";
-          Indent(out, indent + 2);
+          Put("\r\n");
+          Blanks(indent + 2);
         }
         const auto b = static_cast<unsigned char>(v.Bytes[i]);
-        out += hex[b >> 4];
-        out += hex[b & 15];
+        char* o = Room(2);
+        o[0] = hex[b >> 4];
+        o[1] = hex[b & 15];
+        used_ += 2;
       }
-      out += '}';
+      Put('}');
       break;
     }
     case TValueKind::Collection: {
-      out += sep;
-      out += '<';
+      Put(sep);
+      Put('<');
       for (std::size_t i = 0; i < v.Items.size(); ++i) {
-        out += "\r\n";
-        Indent(out, indent + 2);
-        out += "item\r\n";
+        Put("\r\n");
+        Blanks(indent + 2);
+        Put("item\r\n");
         for (const TFormProperty& p : v.Items[i]) Property(p.Name, p.Value, indent + 4);
-        Indent(out, indent + 2);
-        out += "end";
+        Blanks(indent + 2);
+        Put("end");
       }
-      out += '>';
+      Put('>');
       break;
     }
   }

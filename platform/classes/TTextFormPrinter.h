@@ -6,6 +6,8 @@
 // as 64 hex digits a line, ")" and "}" right after the last item, floats with
 // 18 decimals and 16 significant digits.
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -17,19 +19,51 @@ std::string PrintTextForm(const TFormObject& root);
 // go. indent is the number of blanks of the line.
 class TTextFormPrinter {
  public:
-  TTextFormPrinter() { out_.reserve(1 << 16); }
+  TTextFormPrinter() { out_.resize(1 << 16); }
   void BeginObject(TFormObjectKind kind, std::string_view name, std::string_view className, int index,
                    int indent);
   void Property(std::string_view name, const TFormValue& value, int indent);
   // prefix + name, for sub-properties ("Font." + "Name").
   void Property(std::string_view prefix, std::string_view name, const TFormValue& value, int indent);
+  // The same for a name or a whole number, without making a value.
+  void IdentProperty(std::string_view prefix, std::string_view name, std::string_view ident, int indent);
+  void IntProperty(std::string_view prefix, std::string_view name, std::int64_t value, int indent);
   void EndObject(int indent);
   void Object(const TFormObject& object, int indent);
-  std::string& Text() { return out_; }
+  // The text so far; printing may go on after it.
+  std::string& Text() {
+    out_.resize(used_);
+    return out_;
+  }
 
  private:
   void Value(const TFormValue& v, int indent, bool afterName);
-  std::string out_;
+  void PropertyStart(std::string_view prefix, std::string_view name, int indent);
+  // Room for n more bytes at the write position.
+  char* Room(std::size_t n) {
+    if (out_.size() - used_ < n) Grow(n);
+    return out_.data() + used_;
+  }
+  void Grow(std::size_t n);
+  void Put(std::string_view s) {
+    if (s.empty()) return;
+    std::memcpy(Room(s.size()), s.data(), s.size());
+    used_ += s.size();
+  }
+  void Put(char c) {
+    *Room(1) = c;
+    ++used_;
+  }
+  void Blanks(int n) {
+    const auto count = static_cast<std::size_t>(n > 0 ? n : 0);
+    if (count == 0) return;
+    std::memset(Room(count), ' ', count);
+    used_ += count;
+  }
+  void StringTokens(const UnicodeString& s, std::size_t from, std::size_t to);
+
+  std::string out_;   // written bytes, then spare room
+  std::size_t used_ = 0;
 };
 
 // Float text as form files hold it ("44.979166666666670000").
