@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/FileUtils.h"
 
 namespace fs = std::filesystem;
 
@@ -121,63 +122,6 @@ int ReadWholeFile(const fs::path& path, std::string& out) {
   }
   ::close(fd);
   out = std::move(bytes);
-  return 0;
-}
-
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return 0;
-}
-
-// Replaces `target` with `bytes`: temporary file beside it, flushed to disk,
-// then renamed over it. Returns 0 or the errno of the failure; on failure the
-// old file is untouched and no temporary file is left.
-int ReplaceFile(fs::path target, std::string_view bytes) {
-  std::error_code ec;
-  // Replace what a link points to, not the link.
-  if (fs::is_symlink(target, ec)) {
-    const fs::path resolved = fs::canonical(target, ec);
-    if (!ec) target = resolved;
-  }
-  mode_t mode = 0;
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return EISDIR;
-    // A file without any write permission is read-only, for root as well.
-    if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) return EACCES;
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  fs::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
-  std::string pattern = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
-  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) return errno;
-  int err = WriteAll(fd, bytes);
-  if (!err && ::fchmod(fd, mode) != 0) err = errno;
-  if (!err && ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && !err) err = errno;
-  if (!err && ::rename(pattern.c_str(), target.c_str()) != 0) err = errno;
-  if (err) {
-    ::unlink(pattern.c_str());
-    return err;
-  }
-  // Make the rename itself durable.
-  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
   return 0;
 }
 
@@ -430,7 +374,9 @@ void TStrings::LoadFromFile(const String& fileName) {
 
 void TStrings::SaveToFile(const String& fileName) const {
   const fs::path path = ToPath(fileName);
-  if (const int err = ReplaceFile(path, SaveToBytes()))
+  // Read-only files stay, as on Windows; through a link its file is replaced.
+  const AtomicWriteOptions options{.refuseReadOnly = true, .followLinks = true};
+  if (const int err = ReplaceFileAtomic(PathText(path), SaveToBytes(), options))
     throw EFCreateError(u"Cannot create file \"" + AbsoluteText(path) + u"\". " + ErrnoText(err));
 }
 

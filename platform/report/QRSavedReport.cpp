@@ -9,6 +9,7 @@
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FileUtils.h"
 
 using nlohmann::json;
 
@@ -285,27 +286,9 @@ QRSavedReport QRSavedReport::FromText(const std::string& text) {
 
 void QRSavedReport::Save(const std::filesystem::path& path) const {
   const std::string text = ToText();
-  std::filesystem::path temp = path;
-  temp += ".part";
   const UnicodeString error = u"Cannot create file \"" + PathText(path) + u"\"";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) throw EFCreateError(error);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ec;
-      std::filesystem::remove(temp, ec);
-      throw EFCreateError(error);
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    throw EFCreateError(error);
-  }
+  // The old file stays until the new one is complete.
+  if (ReplaceFileAtomic(PathText(path), text, {.tempSuffix = ".part"}) != 0) throw EFCreateError(error);
 }
 
 QRSavedReport QRSavedReport::Load(const std::filesystem::path& path) {

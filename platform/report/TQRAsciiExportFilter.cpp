@@ -8,6 +8,7 @@
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FileUtils.h"
 
 namespace {
 
@@ -87,26 +88,7 @@ std::string TQRAsciiExportFilter::ExportText(const std::vector<QRPage>& pages) {
 
 void TQRAsciiExportFilter::ExportPages(const std::vector<QRPage>& pages) {
   const std::string text = ExportText(pages);
-  const std::filesystem::path path(UnicodeToUtf8(FileName()));
-  std::filesystem::path temp = path;
-  temp += ".part";
   const UnicodeString error = u"Cannot create file \"" + FileName() + u"\"";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) throw EFCreateError(error);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ec;
-      std::filesystem::remove(temp, ec);
-      throw EFCreateError(error);
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    throw EFCreateError(error);
-  }
+  // The old file stays until the new one is complete.
+  if (ReplaceFileAtomic(FileName(), text, {.tempSuffix = ".part"}) != 0) throw EFCreateError(error);
 }

@@ -48,9 +48,11 @@ void SyncFolder(const std::string& file) {
 
 // Writes bytes into a new temporary file beside target; returns its name, or
 // empty with errno set.
-std::string WriteTempBeside(const std::string& target, std::string_view bytes, mode_t mode) {
-  std::string tmpl = target + ".tmpXXXXXX";
-  const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+std::string WriteTempBeside(const std::string& target, std::string_view bytes, mode_t mode,
+                            const char* suffix = nullptr) {
+  std::string tmpl = target + (suffix ? suffix : ".tmpXXXXXX");
+  const int fd = suffix ? ::open(tmpl.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600)
+                        : ::mkostemp(tmpl.data(), O_CLOEXEC);
   if (fd < 0) return {};
   bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
   const int err = errno;
@@ -200,23 +202,35 @@ std::string ReadFileBytes(const String& fileName) {
   return bytes;
 }
 
-bool TryWriteFileAtomic(const String& fileName, std::string_view bytes, std::string* errorText) {
-  const std::string name = FileNameToSystem(fileName);
-  auto fail = [&](int err) {
-    if (errorText) *errorText = SystemError(err);
-    return false;
-  };
-  if (name.empty()) return fail(ENOENT);
-  if (DirectoryExists(fileName)) return fail(EISDIR);
-  const std::string tmp = WriteTempBeside(name, bytes, ModeFor(name));
-  if (tmp.empty()) return fail(errno);
+int ReplaceFileAtomic(const String& fileName, std::string_view bytes, const AtomicWriteOptions& options) {
+  std::string name = FileNameToSystem(fileName);
+  if (name.empty()) return ENOENT;
+  std::error_code ec;
+  if (options.followLinks && fs::is_symlink(name, ec)) {
+    const fs::path resolved = fs::canonical(name, ec);
+    if (!ec) name = resolved.string();
+  }
+  struct stat st {};
+  if (::stat(name.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (options.refuseReadOnly && ((st.st_mode & 0222) == 0 || ::access(name.c_str(), W_OK) != 0))
+      return EACCES;
+  }
+  const std::string tmp = WriteTempBeside(name, bytes, ModeFor(name), options.tempSuffix);
+  if (tmp.empty()) return errno ? errno : EIO;
   if (::rename(tmp.c_str(), name.c_str()) != 0) {
     const int err = errno;
     ::unlink(tmp.c_str());
-    return fail(err);
+    return err;
   }
   SyncFolder(name);
-  return true;
+  return 0;
+}
+
+bool TryWriteFileAtomic(const String& fileName, std::string_view bytes, std::string* errorText) {
+  const int err = ReplaceFileAtomic(fileName, bytes, {});
+  if (err && errorText) *errorText = SystemError(err);
+  return err == 0;
 }
 
 void WriteFileAtomic(const String& fileName, std::string_view bytes) {

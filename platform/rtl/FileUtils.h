@@ -41,6 +41,21 @@ void WriteFileAtomic(const String& fileName, std::string_view bytes);
 // The same without raising; on failure errorText (if given) gets the system's reason.
 bool TryWriteFileAtomic(const String& fileName, std::string_view bytes, std::string* errorText = nullptr);
 
+// What some callers of the atomic replacement ask for beyond the plain form.
+struct AtomicWriteOptions {
+  // An existing file without any write permission is refused (EACCES), for
+  // root as well, as a read-only file is on Windows.
+  bool refuseReadOnly = false;
+  // Through a symbolic link the file it points to is replaced, not the link.
+  bool followLinks = false;
+  // The temporary file is the target's name plus this suffix (".part") rather
+  // than a unique name; a stale one is overwritten.
+  const char* tempSuffix = nullptr;
+};
+// The atomic replacement with options; returns 0 or the errno of the failure.
+// On failure the old file is untouched and no temporary file is left.
+int ReplaceFileAtomic(const String& fileName, std::string_view bytes, const AtomicWriteOptions& options);
+
 // UTF-8 form of a name for the system's calls, and back.
 std::string FileNameToSystem(const String& fileName);
 String FileNameFromSystem(const std::string& fileName);
