@@ -4,37 +4,23 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <vector>
 
 #include "platform/rtl/CodePage.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/StringsLines.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<String> Lines(const TStrings& list) {
-  std::vector<String> out;
-  for (int i = 0; i < list.Count(); ++i) out.push_back(list.Strings(i));
-  return out;
-}
-
 String U(const fs::path& p) {
   return Utf8ToUnicode(p.string());
 }
 std::string Utf8(const String& s) {
   return UnicodeToUtf8(s);
-}
-
-void WriteBytes(const fs::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
-
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 struct LoadCase {
