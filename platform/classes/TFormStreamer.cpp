@@ -740,6 +740,7 @@ void TFormStreamer::TreeToComponent(const TFormObject& tree, TComponent& root) {
 
 std::string TFormStreamer::WriteComponentToText(const TComponent& root) {
   TTextFormPrinter printer;
+  printer.Reserve(4096 + static_cast<std::size_t>(root.ComponentCount()) * 1024);  // a guess, saves regrowing
   Writer w(root, &printer);
   w.Component(root);
   return std::move(printer.Text());

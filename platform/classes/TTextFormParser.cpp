@@ -213,15 +213,15 @@ class Parser {
       const std::size_t save = pos_;
       const std::string_view w = Ident();
       if (Is(w, "end")) break;
-      pos_ = save;
       if (StartsObject(w)) {
+        pos_ = save;
         ParseObject(depth + 1);
         children = true;
         continue;
       }
       if (children) Fail("Property after a child object");
       const int propLine = line_;
-      const std::string_view propName = PropertyName();
+      const std::string_view propName = PropertyNameFrom(save);
       Reset(scratch_);
       ParseValue(scratch_, depth);
       if (h_) h_->Property(propName, scratch_, propLine);
@@ -233,6 +233,10 @@ class Parser {
   std::string_view PropertyName() {
     const std::size_t start = pos_;
     Ident();
+    return PropertyNameFrom(start);
+  }
+  // The same when its first word, from start, is already read.
+  std::string_view PropertyNameFrom(std::size_t start) {
     while (Peek() == '.') {
       ++pos_;
       Ident();

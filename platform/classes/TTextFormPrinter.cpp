@@ -95,9 +95,10 @@ void TTextFormPrinter::Property(std::string_view name, const TFormValue& value, 
 // Indentation, name and " =".
 void TTextFormPrinter::PropertyStart(std::string_view prefix, std::string_view name, int indent) {
   const auto blanks = static_cast<std::size_t>(indent > 0 ? indent : 0);
-  char* const start = Room(blanks + prefix.size() + name.size() + 2);
+  char* const start = Room(blanks + 8 + prefix.size() + name.size() + 2);
   char* o = start;
-  std::memset(o, ' ', blanks);
+  // Eight blanks at a time; the room allows for the overshoot.
+  for (std::size_t i = 0; i < blanks; i += 8) std::memcpy(o + i, "        ", 8);
   o += blanks;
   o = Copy(o, prefix);
   o = Copy(o, name);
@@ -236,8 +237,43 @@ std::string FormatFormFloat(double value) {
   return std::string(buf, FormatFormFloatTo(buf, value));
 }
 
+namespace {
+
+char* FormatFloatExactly(char* buf, double value);
+
+// Forms repeat the same few sizes over and over, so the last texts made are
+// kept by the bits of their value (per thread, no locking).
+struct FloatText {
+  std::uint64_t bits = 0;
+  unsigned char size = 0;  // 0: empty slot
+  char text[31];
+};
+
+}  // namespace
+
 // Writes the text into buf (64 bytes are enough) and returns its end.
 char* FormatFormFloatTo(char* buf, double value) {
+  thread_local FloatText cache[512];
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  FloatText& slot = cache[(bits * 0x9E3779B97F4A7C15ull) >> 55];
+  if (slot.size && slot.bits == bits) {
+    std::memcpy(buf, slot.text, slot.size);
+    return buf + slot.size;
+  }
+  char* end = FormatFloatExactly(buf, value);
+  const auto size = static_cast<std::size_t>(end - buf);
+  if (size <= sizeof slot.text) {
+    slot.bits = bits;
+    slot.size = static_cast<unsigned char>(size);
+    std::memcpy(slot.text, buf, size);
+  }
+  return end;
+}
+
+namespace {
+
+char* FormatFloatExactly(char* buf, double value) {
   static const char kZero[] = "0.000000000000000000";
   if (!std::isfinite(value) || value == 0.0) {
     std::memcpy(buf, kZero, sizeof kZero - 1);
@@ -279,6 +315,8 @@ char* FormatFormFloatTo(char* buf, double value) {
   }
   return o;
 }
+
+}  // namespace
 
 std::string PrintTextForm(const TFormObject& root) {
   TTextFormPrinter p;

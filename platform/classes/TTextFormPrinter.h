@@ -29,6 +29,10 @@ class TTextFormPrinter {
   void IdentProperty(std::string_view prefix, std::string_view name, std::string_view ident, int indent);
   void IntProperty(std::string_view prefix, std::string_view name, std::int64_t value, int indent);
   void EndObject(int indent);
+  // Room for about this many bytes of text, ahead of printing them.
+  void Reserve(std::size_t bytes) {
+    if (out_.size() < used_ + bytes) out_.resize(used_ + bytes);
+  }
   void Object(const TFormObject& object, int indent);
   // The text so far; printing may go on after it.
   std::string& Text() {
