@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/FileUtils.h"
 
 namespace ReportDocumentFile {
 
@@ -687,10 +688,6 @@ HRESULT Save(const TReportDocument& document, const std::filesystem::path& path,
     target = std::filesystem::canonical(path, ec);
     if (ec) return fail(HRESULT_PATH_NOT_FOUND, "the link leads nowhere");
   }
-  // A new file gets the permissions the process's mask allows, as open() would.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  mode_t mode = 0666 & ~mask;
   struct stat info {};
   if (::stat(target.c_str(), &info) == 0) {
     if (!S_ISREG(info.st_mode)) return fail(E_ACCESSDENIED, "not a file");
@@ -700,42 +697,10 @@ HRESULT Save(const TReportDocument& document, const std::filesystem::path& path,
     // user the system would let write it, as the read-only flag does.
     if (::access(target.c_str(), W_OK) != 0 || (info.st_mode & 0222) == 0)
       return fail(E_ACCESSDENIED, "the file is read-only");
-    mode = info.st_mode & 07777;
   }
-  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  std::string tempName = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(tempName.data());
-  if (fd < 0) {
-    const int e = errno;
+  // A new file gets the permissions the process's mask allows, an existing one keeps its own.
+  if (const int e = ReplaceFileAtomic(Utf8ToUnicode(target.string()), content, {}))
     return fail(StatusFromErrno(e), std::strerror(e));
-  }
-  auto abandon = [&](int e) {
-    ::close(fd);
-    ::unlink(tempName.c_str());
-    return fail(StatusFromErrno(e), std::strerror(e));
-  };
-  size_t written = 0;
-  while (written < content.size()) {
-    const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return abandon(errno);
-    }
-    written += static_cast<size_t>(n);
-  }
-  // Permissions are kept where the file system has them (not on every one).
-  (void)::fchmod(fd, mode);
-  if (::fdatasync(fd) != 0) return abandon(errno);
-  if (::close(fd) != 0) {
-    const int e = errno;
-    ::unlink(tempName.c_str());
-    return fail(StatusFromErrno(e), std::strerror(e));
-  }
-  if (::rename(tempName.c_str(), target.c_str()) != 0) {
-    const int e = errno;
-    ::unlink(tempName.c_str());
-    return fail(StatusFromErrno(e), std::strerror(e));
-  }
   return S_OK;
 }
 

@@ -51,10 +51,12 @@ void SyncFolder(const std::string& file) {
 std::string WriteTempBeside(const std::string& target, std::string_view bytes, mode_t mode,
                             const char* suffix = nullptr) {
   std::string tmpl = target + (suffix ? suffix : ".tmpXXXXXX");
-  const int fd = suffix ? ::open(tmpl.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600)
+  const int fd = suffix ? ::open(tmpl.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode)
                         : ::mkostemp(tmpl.data(), O_CLOEXEC);
   if (fd < 0) return {};
-  bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  // Permissions are kept where the file system has them (not on every one).
+  (void)::fchmod(fd, mode);
+  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
   const int err = errno;
   ok = ::close(fd) == 0 && ok;
   if (!ok) {
