@@ -273,6 +273,9 @@ char* FormatFormFloatTo(char* buf, double value) {
 
 namespace {
 
+// Sign, 41 digits, point and 18 decimals fit the 64 bytes.
+constexpr int kMaxFixedExponent = 40;
+
 char* FormatFloatExactly(char* buf, double value) {
   static const char kZero[] = "0.000000000000000000";
   if (!std::isfinite(value) || value == 0.0) {
@@ -294,6 +297,15 @@ char* FormatFloatExactly(char* buf, double value) {
   std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
   char* o = buf;
   if (negative) *o++ = '-';
+  if (exponent > kMaxFixedExponent) {
+    // Too long in fixed notation for the buffer (up to 309 digits): the 16
+    // digits with an exponent, which read back to the same value.
+    *o++ = digits[0];
+    *o++ = '.';
+    for (int i = 1; i < nd; ++i) *o++ = digits[i];
+    *o++ = 'E';
+    return std::to_chars(o, o + 4, exponent).ptr;
+  }
   if (exponent >= 0) {
     for (int i = 0; i <= exponent; ++i) *o++ = i < nd ? digits[i] : '0';
     *o++ = '.';

@@ -2,6 +2,8 @@
 // tree, and every kind of malformed text fails with the line of the fault.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstring>
 #include <string>
 
 #include "platform/classes/EReadError.h"
@@ -150,6 +152,34 @@ TEST(TextFormParser, DeepNestingFailsWithoutCrashing) {
   std::string objects;
   for (int i = 0; i < 5000; ++i) objects += "object A: TA\n";
   EXPECT_THROW(ParseTextForm(objects), EParserError);
+}
+
+// Short decimals take a quicker road than the general conversion; both must
+// give the same double, bit for bit.
+TEST(TextFormParser, DecimalsReadToTheNearestDouble) {
+  const char* texts[] = {"0.1",
+                         "370.416666666666700000",
+                         "44.979166666666660000",
+                         "-0.000000000000000000",
+                         "2970.000000000000000000",
+                         "1.",
+                         "9007199254740992.5",
+                         "9007199254740993.0",
+                         "0.0000000000000000000001",
+                         "0.30000000000000004",
+                         "123456789012345678901.5",
+                         "-1234.5678",
+                         "1.5E-6",
+                         "1e308"};
+  for (const char* t : texts) {
+    const TFormObject o = ParseTextForm(std::string("object A: TA\n  F = ") + t + "\nend\n");
+    const TFormValue& v = Prop(o, "F");
+    ASSERT_EQ(v.Kind, TValueKind::Float) << t;
+    double expected = 0;
+    const std::string_view sv(t);
+    std::from_chars(sv.data(), sv.data() + sv.size(), expected);
+    EXPECT_EQ(std::memcmp(&v.Float, &expected, sizeof expected), 0) << t << ": " << v.Float;
+  }
 }
 
 }  // namespace

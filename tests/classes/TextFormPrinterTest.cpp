@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/classes/TTextFormParser.h"
 #include "platform/classes/TTextFormPrinter.h"
@@ -141,6 +142,33 @@ TEST(TextFormPrinter, WhatItPrintsReadsBackToTheSameTree) {
   const TFormObject back = ParseTextForm(text);
   EXPECT_TRUE(back == o) << DescribeDifference(back, o);
   EXPECT_EQ(PrintTextForm(back), text);
+}
+
+// Texts of recent values are reused; a value must never get another's text,
+// whatever the order of the values and however they share the reuse slots.
+TEST(TextFormPrinter, FloatTextsDoNotDependOnWhatCameBefore) {
+  std::vector<double> values;
+  for (int i = 0; i < 3000; ++i) values.push_back((i % 2 ? -1 : 1) * (i * 0.7 + i / 3.0));
+  values.push_back(0.0);
+  values.push_back(-0.0);
+  values.push_back(1e300);
+  std::vector<std::string> first;
+  for (double v : values) first.push_back(FormatFormFloat(v));
+  for (std::size_t i = values.size(); i-- > 0;) EXPECT_EQ(FormatFormFloat(values[i]), first[i]) << values[i];
+  for (std::size_t i = 0; i < values.size(); i += 7) EXPECT_EQ(FormatFormFloat(values[i]), first[i]) << values[i];
+  EXPECT_EQ(first[values.size() - 2], "0.000000000000000000");
+}
+
+// Fixed notation of a huge value would not fit the 64 bytes the callers
+// give; it is written with an exponent, its 16 digits kept.
+TEST(TextFormPrinter, HugeFloatsKeepToTheBufferAndReadBack) {
+  for (double v : {1e300, -1.5e308, 1.234567890123457e46}) {
+    char buf[64];
+    char* end = FormatFormFloatTo(buf, v);
+    ASSERT_LE(end - buf, 64);
+    const TFormObject back = ParseTextForm(Wrap("  P = " + std::string(buf, end) + "\r\n"));
+    EXPECT_EQ(back.Properties.at(0).Value.Float, v) << std::string(buf, end);
+  }
 }
 
 }  // namespace
