@@ -2,11 +2,10 @@
 // EncodeEANBarcode calls per second, against copying the input string.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "common/Uutilidades.h"
 
 namespace {
@@ -41,30 +40,13 @@ void BM_EncodeEANBarcode(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeEANBarcode);
 
-// Remembers the time per call of every run, to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> perCall;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs)
-      if (r.iterations > 0) perCall[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  TimeKeepingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto base = reporter.perCall.find("BM_CopyInput");
-  const auto ean = reporter.perCall.find("BM_EncodeEANBarcode");
-  if (base != reporter.perCall.end() && ean != reporter.perCall.end() && base->second > 0) {
-    std::printf("calls per second EncodeEANBarcode: %.0f, copy of the input: %.0f\n", 1e9 / ean->second,
-                1e9 / base->second);
-    std::printf("ratio EncodeEANBarcode/copy: %.2f\n", ean->second / base->second);
-  }
+  PrintRatioToCopy(reporter, "EncodeEANBarcode", "BM_EncodeEANBarcode");
   benchmark::Shutdown();
   return 0;
 }

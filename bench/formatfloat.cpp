@@ -2,11 +2,10 @@
 // FormatFloat calls per second, against copying the input (mask) string.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "platform/rtl/FormatFloat.h"
 
 namespace {
@@ -76,32 +75,14 @@ void BM_FloatToStr(benchmark::State& state) {
 }
 BENCHMARK(BM_FloatToStr);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> perCall;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs)
-      if (r.iterations > 0) perCall[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  TimeKeepingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto base = reporter.perCall.find("BM_CopyInput");
-  if (base != reporter.perCall.end() && base->second > 0) {
-    for (const char* name : {"BM_FormatFloat", "BM_FormatFloatMixedMasks", "BM_FloatToStr"}) {
-      const auto it = reporter.perCall.find(name);
-      if (it == reporter.perCall.end()) continue;
-      std::printf("calls per second %s: %.0f, copy of the input: %.0f\n", name + 3, 1e9 / it->second,
-                  1e9 / base->second);
-      std::printf("ratio %s/copy: %.2f\n", name + 3, it->second / base->second);
-    }
-  }
+  for (const char* name : {"BM_FormatFloat", "BM_FormatFloatMixedMasks", "BM_FloatToStr"})
+    PrintRatioToCopy(reporter, name + 3, name);
   benchmark::Shutdown();
   return 0;
 }

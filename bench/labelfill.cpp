@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "labels/EtiquetasLIB.h"
 #include "platform/classes/TStrings.h"
 #include "platform/data/TIBDatabase.h"
@@ -176,27 +177,14 @@ BENCHMARK(BM_QueryFetch)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PlainFetch)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ArticleFill)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   TheSample();
-  RatioReporter reporter;
+  TimeKeepingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  double fetch = 0, fill = 0;
-  for (const auto& [name, t] : reporter.times) {
-    if (name.rfind("BM_PlainFetch", 0) == 0) fetch = t;
-    if (name.rfind("BM_ArticleFill", 0) == 0) fill = t;
-  }
+  const double fetch = reporter.TimeOf("BM_PlainFetch"), fill = reporter.TimeOf("BM_ArticleFill");
   if (fetch > 0 && fill > 0)
     std::printf("ratio article fill / plain fetch = %.2f (target <= 1.5)\n", fill / fetch);
   benchmark::Shutdown();

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "common/Uutilidades.h"
 #include "platform/classes/TControl.h"
 #include "platform/data/TField.h"
@@ -261,18 +262,6 @@ void BM_GlabelsBatch(benchmark::State& state) {
 }
 BENCHMARK(BM_GlabelsBatch)->Arg(2400)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> seconds;  // real time per iteration
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs) {
-      if (r.iterations > 0 && !r.error_occurred)
-        seconds[r.benchmark_name()] = r.real_accumulated_time / r.iterations;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 // Not timed: the engine's PDF of 2,400 labels holds 100 pages and its first
 // page scans back to its 24 codes.
 void CheckEnginePdf() {
@@ -306,12 +295,10 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   QRLayoutEngine::Install();
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  TimeKeepingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto get = [&](const char* name) {
-    auto it = reporter.seconds.find(name);
-    return it == reporter.seconds.end() ? 0.0 : it->second;
-  };
+  // Seconds per run; the benchmarks report milliseconds.
+  const auto get = [&](const char* name) { return reporter.Time(name) / 1000.0; };
   const double e2400 = get("BM_EngineLabelsPdf/2400/min_time:2.000/real_time");
   const double e24000 = get("BM_EngineLabelsPdf/24000/min_time:2.000/real_time");
   const double g2400 = get("BM_GlabelsBatch/2400/iterations:3/real_time");

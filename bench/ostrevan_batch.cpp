@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "adapter/Ucrxinterface.h"
+#include "bench/BenchSupport.h"
 #include "adapter/uAdaptadorVerifactu.h"
 #include "platform/classes/TStringList.h"
 #include "platform/rtl/CodePage.h"
@@ -120,32 +121,20 @@ void BM_Batch(benchmark::State& state) {
 BENCHMARK(BM_UntouchedOpenAndSave)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Batch)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// Keeps the real time of each run so that main can print the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (!run.error_occurred) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  TimeKeepingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto base = reporter.times.find("BM_UntouchedOpenAndSave/iterations:3/real_time");
-  const auto batch = reporter.times.find("BM_Batch/iterations:3/real_time");
-  if (base != reporter.times.end() && batch != reporter.times.end() && base->second > 0) {
+  const double base = reporter.Time("BM_UntouchedOpenAndSave/iterations:3/real_time");
+  const double batch = reporter.Time("BM_Batch/iterations:3/real_time");
+  if (base > 0 && batch > 0) {
     const double n = static_cast<double>(Samples().reports.size());
     std::printf("formats: %.0f\n", n);
-    std::printf("untouched open and save: %.1f us per format\n", base->second * 1000.0 / n);
-    std::printf("batch: %.1f us per format\n", batch->second * 1000.0 / n);
-    std::printf("ratio batch / untouched: %.2f (target <= 3)\n", batch->second / base->second);
+    std::printf("untouched open and save: %.1f us per format\n", base * 1000.0 / n);
+    std::printf("batch: %.1f us per format\n", batch * 1000.0 / n);
+    std::printf("ratio batch / untouched: %.2f (target <= 3)\n", batch / base);
   }
   benchmark::Shutdown();
   return 0;

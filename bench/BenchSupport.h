@@ -1,0 +1,46 @@
+#pragma once
+// What the benchmark programs share: a console reporter that keeps the time
+// of each run, so that main can print ratios to a baseline measured in the
+// same run, and the usual "calls per second / ratio" lines.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+class TimeKeepingReporter : public benchmark::ConsoleReporter {
+ public:
+  // Real time per iteration by run name, in each benchmark's own time unit.
+  std::map<std::string, double> times;
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.iterations > 0 && !r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  // The time of the run of that exact name; 0 when it did not run.
+  double Time(const std::string& name) const {
+    const auto it = times.find(name);
+    return it == times.end() ? 0.0 : it->second;
+  }
+  // The time of the first run whose name begins with `prefix` (the name
+  // without its arguments and options); 0 when none ran.
+  double TimeOf(const std::string& prefix) const {
+    for (const auto& [name, t] : times)
+      if (name.rfind(prefix, 0) == 0) return t;
+    return 0.0;
+  }
+};
+
+// For benchmarks timed in nanoseconds against copying their input: prints
+// the calls per second of `name` and of the copy, then their ratio.
+inline void PrintRatioToCopy(const TimeKeepingReporter& reporter, const char* label, const char* name,
+                             const char* copyName = "BM_CopyInput") {
+  const double t = reporter.Time(name), base = reporter.Time(copyName);
+  if (t <= 0 || base <= 0) return;
+  std::printf("calls per second %s: %.0f, copy of the input: %.0f\n", label, 1e9 / t, 1e9 / base);
+  std::printf("ratio %s/copy: %.2f\n", label, t / base);
+}
