@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "adapter/Ucrxinterface.h"
-#include "bench/BenchSupport.h"
 #include "adapter/uAdaptadorVerifactu.h"
+#include "bench/BenchSupport.h"
 #include "platform/classes/TStringList.h"
 #include "platform/rtl/CodePage.h"
 #include "tools/makereports/SampleReports.h"
