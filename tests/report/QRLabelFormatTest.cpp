@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "platform/classes/TClassInfo.h"
 #include "platform/classes/TFormStreamer.h"
@@ -23,6 +21,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "tests/report/support/ReportFixture.h"
 #include "tests/report/support/ReportTestApp.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -58,10 +57,7 @@ void RegisterForm() {
 }
 
 std::string Fixture(const char* name) {
-  std::ifstream in(std::string(TEST_SOURCE_DIR) + "/fixtures/" + name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return ReadBytes(std::filesystem::path(TEST_SOURCE_DIR) / "fixtures" / name);
 }
 
 // A valid EAN-13 for record n (prefix 84, check digit computed).

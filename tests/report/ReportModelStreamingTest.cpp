@@ -3,8 +3,6 @@
 // back equal; a file written by us reads back and writes byte for byte the same.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "platform/classes/EReadError.h"
 #include "platform/classes/TClassInfo.h"
@@ -23,6 +21,7 @@
 #include "platform/report/TQRLabel.h"
 #include "platform/report/TQRShape.h"
 #include "platform/report/TQuickRep.h"
+#include "tests/support/FileBytes.h"
 
 namespace {
 
@@ -68,10 +67,7 @@ void RegisterForm() {
 }
 
 std::string Fixture(const char* name) {
-  std::ifstream in(std::string(TEST_SOURCE_DIR) + "/fixtures/" + name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return ReadBytes(std::filesystem::path(TEST_SOURCE_DIR) / "fixtures" / name);
 }
 
 class ReportModelStreaming : public ::testing::Test {
