@@ -6,19 +6,11 @@
 #include <sstream>
 
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/StrUtils.h"
 
 namespace DataSourceCatalog {
 
 namespace {
-
-char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
-
-bool SameText(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  return true;
-}
 
 std::u16string_view Trim(std::u16string_view s) {
   while (!s.empty() && s.front() == u' ') s.remove_prefix(1);
@@ -65,7 +57,7 @@ UnicodeString DsnOf(std::u16string_view buffer) {
     if (end == std::u16string_view::npos) end = buffer.size();
     const std::u16string_view item = buffer.substr(start, end - start);
     const size_t eq = item.find(u'=');
-    if (eq != std::u16string_view::npos && SameText(Trim(item.substr(0, eq)), u"DSN"))
+    if (eq != std::u16string_view::npos && SameText(String(Trim(item.substr(0, eq))), String(u"DSN")))
       return UnicodeString(Trim(item.substr(eq + 1)));
     start = end + 1;
   }
@@ -128,7 +120,7 @@ std::optional<std::vector<TReportField>> TableFields(std::u16string_view dsn, st
       if (!table.is_object()) return bad("a table is no object");
       const auto name = table.find("name");
       if (name == table.end() || !name->is_string()) return bad("a table has no name");
-      if (!SameText(Utf8ToUnicode(name->get_ref<const std::string&>()), location)) continue;
+      if (!SameText(Utf8ToUnicode(name->get_ref<const std::string&>()), String(location))) continue;
       std::vector<TReportField> fields;
       const auto list = table.find("fields");
       if (list == table.end() || !list->is_array()) return bad("table has no list of fields");
