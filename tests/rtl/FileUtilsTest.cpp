@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -164,6 +165,49 @@ TEST(FileUtils, FailedAtomicWriteLeavesTheOldFileAndNoLeftovers) {
   EXPECT_THROW(WriteFileAtomic(U(tmp / "sub"), "x"), EFCreateError);
   EXPECT_TRUE(fs::is_directory(tmp / "sub"));
   EXPECT_EQ(Listing(tmp.Path()), (std::vector<std::string>{"cat.ini", "sub"}));
+}
+
+TEST(FileUtils, AtomicWriteOptions) {
+  TempDir tmp;
+  // A fixed temporary name: a stale one is overwritten and none is left; a
+  // folder or a link in its place makes the write fail and touches nothing.
+  Put(tmp / "a.qrp", "old");
+  Put(tmp / "a.qrp.part", "stale");
+  EXPECT_EQ(ReplaceFileAtomic(U(tmp / "a.qrp"), "new", {.tempSuffix = ".part"}), 0);
+  EXPECT_EQ(Get(tmp / "a.qrp"), "new");
+  EXPECT_EQ(Listing(tmp.Path()), (std::vector<std::string>{"a.qrp"}));
+  fs::create_directory(tmp / "a.qrp.part");
+  EXPECT_NE(ReplaceFileAtomic(U(tmp / "a.qrp"), "newer", {.tempSuffix = ".part"}), 0);
+  EXPECT_EQ(Get(tmp / "a.qrp"), "new");
+  fs::remove(tmp / "a.qrp.part");
+  Put(tmp / "victim", "keep");
+  fs::create_symlink(tmp / "victim", tmp / "a.qrp.part");
+  EXPECT_NE(ReplaceFileAtomic(U(tmp / "a.qrp"), "newer", {.tempSuffix = ".part"}), 0);
+  EXPECT_EQ(Get(tmp / "victim"), "keep");
+  EXPECT_EQ(Get(tmp / "a.qrp"), "new");
+
+  // A file without write permission is refused only when asked, for root too.
+  const fs::path ro = tmp / "ro.txt";
+  Put(ro, "old");
+  ::chmod(ro.c_str(), 0444);
+  EXPECT_EQ(ReplaceFileAtomic(U(ro), "new", {.refuseReadOnly = true}), EACCES);
+  EXPECT_EQ(Get(ro), "old");
+  EXPECT_EQ(ReplaceFileAtomic(U(ro), "new", {}), 0);
+  EXPECT_EQ(Get(ro), "new");
+  struct stat st {};
+  ASSERT_EQ(::stat(ro.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+
+  // Through a link: the file it names is replaced when asked, else the link.
+  Put(tmp / "real.txt", "old");
+  fs::create_symlink(tmp / "real.txt", tmp / "link.txt");
+  EXPECT_EQ(ReplaceFileAtomic(U(tmp / "link.txt"), "via link", {.followLinks = true}), 0);
+  EXPECT_TRUE(fs::is_symlink(tmp / "link.txt"));
+  EXPECT_EQ(Get(tmp / "real.txt"), "via link");
+  EXPECT_EQ(ReplaceFileAtomic(U(tmp / "link.txt"), "own file", {}), 0);
+  EXPECT_FALSE(fs::is_symlink(tmp / "link.txt"));
+  EXPECT_EQ(Get(tmp / "link.txt"), "own file");
+  EXPECT_EQ(Get(tmp / "real.txt"), "via link");
 }
 
 }  // namespace
