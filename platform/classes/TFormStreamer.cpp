@@ -628,6 +628,11 @@ class Recording : public TTextFormHandler {
         e.size = value.Str.size();
         str_ += value.Str;
         break;
+      case TValueKind::List:
+        // Copied: the parser's value keeps the room of its list for the next one.
+        e.from = values_.size();
+        values_.push_back(value);
+        break;
       default:
         e.from = values_.size();
         values_.push_back(std::move(value));

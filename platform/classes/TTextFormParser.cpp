@@ -126,7 +126,10 @@ class Parser {
     const std::size_t n = s_.size();
     const char* d = s_.data();
     for (;;) {
-      while (pos_ < n && d[pos_] == ' ') ++pos_;  // indentation, the bulk of it
+      // Indentation, the bulk of it: eight blanks at a time, then one by one.
+      for (std::uint64_t w; n - pos_ >= 8 && (std::memcpy(&w, d + pos_, 8), w == 0x2020202020202020ull);)
+        pos_ += 8;
+      while (pos_ < n && d[pos_] == ' ') ++pos_;
       if (pos_ >= n) return;
       const char c = d[pos_];
       if (c == ' ' || c == '\t') {
