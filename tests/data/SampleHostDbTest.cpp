@@ -9,11 +9,10 @@
 #include "labels/EtiquetasLIB.h"
 #include "platform/classes/TStrings.h"
 #include "platform/data/TField.h"
-#include "platform/data/TIBDatabase.h"
 #include "platform/data/TIBQuery.h"
-#include "platform/data/TIBTransaction.h"
 #include "platform/data/TJvMemoryData.h"
 #include "platform/rtl/CodePage.h"
+#include "tests/support/HostConnection.h"
 #include "tests/support/TempDir.h"
 #include "tools/makehostdb/HostDbMaker.h"
 
@@ -29,28 +28,12 @@ class SampleHostDbTest : public ::testing::Test {
     delete dir;
     dir = nullptr;
   }
-  void SetUp() override {
-    db.SetName(u"IBDatabase1");
-    db.SetDatabaseName(Utf8ToUnicode((dir->Path() / "host.fdb").string()));
-    tr.SetDefaultDatabase(&db);
-    for (const char16_t* p : {u"read_committed", u"rec_version", u"nowait"}) tr.Params()->Add(p);
-    db.SetDefaultTransaction(&tr);
-    query.SetName(u"IBQuery1");
-    query.SetDatabase(&db);
-    query.SetTransaction(&tr);
-    db.Open();
-  }
-  void Run(const std::string& sql) {
-    query.Close();
-    query.SQL()->Clear();
-    query.SQL()->Add(AnsiString(sql.c_str()));
-    query.Open();
-  }
+  void SetUp() override { host.Open(Utf8ToUnicode((dir->Path() / "host.fdb").string())); }
+  void Run(const std::string& sql) { host.Select(sql); }
 
   static TempDir* dir;
-  TIBDatabase db{nullptr};
-  TIBTransaction tr{nullptr};
-  TIBQuery query{nullptr};
+  HostConnection host;
+  TIBQuery& query = host.query;
   TJvMemoryData memdata{nullptr};
 };
 
@@ -81,7 +64,7 @@ TEST_F(SampleHostDbTest, ArticleStatementGivesLabelsWithPropertiesOfTheirArticle
   ASSERT_GT(memdata.RecordCount(), 0);
   // Every label's first property is the article's first one, when it has properties.
   TIBQuery check(nullptr);
-  check.SetDatabase(&db);
+  check.SetDatabase(&host.database);
   check.SQL()->Add(u"select ap.articulo_, p.nombre from articulo_propiedad ap join propiedad p on "
                    u"(p.propiedad_ = ap.propiedad_) where ap.orden = 1");
   check.Open();

@@ -10,15 +10,14 @@
 #include "labels/EtiquetasLIB.h"
 #include "platform/classes/TStrings.h"
 #include "platform/data/TField.h"
-#include "platform/data/TIBDatabase.h"
 #include "platform/data/TIBQuery.h"
-#include "platform/data/TIBTransaction.h"
 #include "platform/data/TJvMemoryData.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StrUtils.h"
 #include "tests/support/FirebirdTestDb.h"
+#include "tests/support/HostConnection.h"
 
 namespace {
 
@@ -68,11 +67,8 @@ class LabelDataTest : public ::testing::Test {
 
   // Opens the host statement as the label window does, then runs a fill.
   void Fill(int mode, const std::string& columns = "*") {
-    if (!database.Connected()) Connect();
-    query.Close();
-    query.SQL()->Clear();
-    query.SQL()->Add(AnsiString(("select " + columns + " from filas order by orden").c_str()));
-    query.Open();
+    if (!host.database.Connected()) Connect();
+    host.Select("select " + columns + " from filas order by orden");
     memdata.SetName(u"Memdata");
     if (mode == 1)
       FillGenericLabelData(&memdata, &query);
@@ -80,18 +76,7 @@ class LabelDataTest : public ::testing::Test {
       FillArticleLabelData(&memdata, &query);
   }
 
-  void Connect() {
-    database.SetName(u"IBDatabase1");
-    database.SetDatabaseName(db.DatabaseName());
-    database.SetLoginPrompt(false);
-    transaction.SetDefaultDatabase(&database);
-    for (const char16_t* p : {u"read_committed", u"rec_version", u"nowait"}) transaction.Params()->Add(p);
-    database.SetDefaultTransaction(&transaction);
-    query.SetName(u"IBQuery1");
-    query.SetDatabase(&database);
-    query.SetTransaction(&transaction);
-    database.Open();
-  }
+  void Connect() { host.Open(db.DatabaseName()); }
 
   UnicodeString At(int record, const char16_t* column) {
     memdata.First();
@@ -110,9 +95,8 @@ class LabelDataTest : public ::testing::Test {
       "create table codigobarras (codigo_ varchar(13) not null, articulo_ varchar(15), desglose_ integer)",
       HostTable(),
   }};
-  TIBDatabase database{nullptr};
-  TIBTransaction transaction{nullptr};
-  TIBQuery query{nullptr};
+  HostConnection host;
+  TIBQuery& query = host.query;
   TJvMemoryData memdata{nullptr};
   int order_ = 0;
 };
