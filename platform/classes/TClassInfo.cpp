@@ -1,6 +1,7 @@
 #include "platform/classes/TClassInfo.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -89,11 +90,27 @@ char Fold(char c) {
 }
 
 // Blind to ASCII case and to a few other pairs ('@' and '`' ...), which
-// only makes such names share a slot; equality decides.
+// only makes such names share a slot; equality decides. Eight bytes at a
+// time, as names are short.
 std::size_t FoldedHash(std::string_view s) {
-  std::size_t h = 14695981039346656037ull;
-  for (char c : s) h = (h ^ (static_cast<unsigned char>(c) | 0x20u)) * 1099511628211ull;
-  return h;
+  constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
+  constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+  std::uint64_t h = (s.size() + 1) * kMul;
+  const char* p = s.data();
+  std::size_t n = s.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = (h ^ (w | kBlanks)) * kMul;
+    h ^= h >> 32;
+  }
+  if (n) {
+    std::uint64_t w = 0;
+    for (std::size_t i = 0; i < n; ++i) w |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+    h = (h ^ (w | kBlanks)) * kMul;
+    h ^= h >> 32;
+  }
+  return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
 bool SameFolded(std::string_view a, std::string_view b) {

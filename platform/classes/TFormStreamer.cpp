@@ -289,20 +289,22 @@ class Reader : public TTextFormHandler {
                    int line) override {
     if (stack_.empty()) {
       if (!name.empty()) Rename(root_, std::string(name), line);
-      stack_.push_back(Frame{&root_, std::string(name)});
+      stack_.push_back(Frame{&root_, std::string(name), nullptr});
       return;
     }
     const Frame& parent = stack_.back();
     if (parent.component != &root_ && !watcher_->Alive(parent.component))
       Fail("Component " + parent.name + " was freed while it was read", line);
     TComponent* c = Child(kind, std::string(name), className, index, line, *parent.component);
-    stack_.push_back(Frame{c, std::string(name)});
+    stack_.push_back(Frame{c, std::string(name), nullptr});
   }
 
   void Property(std::string_view name, TFormValue& value, int line) override {
     TComponent* holder = stack_.back().component;
     if (holder != &root_ && !watcher_->Alive(holder)) Fail("Component freed while it was read", line);
-    Assign(*holder, name, value, line, holder);
+    Frame& f = stack_.back();
+    if (!f.index) f.index = &IndexOf(*holder);
+    Assign(*holder, *f.index, name, value, line, holder);
   }
 
   void EndObject() override { stack_.pop_back(); }
@@ -311,6 +313,7 @@ class Reader : public TTextFormHandler {
   struct Frame {
     TComponent* component;
     std::string name;  // as written
+    const TPropertyIndex* index;  // of the component's class, once asked for
   };
 
   void Walk(const TFormObject& o) {
@@ -426,9 +429,14 @@ class Reader : public TTextFormHandler {
   }
 
   void Assign(TPersistent& obj, std::string_view path, const TFormValue& v, int line, TComponent* holder) {
+    Assign(obj, IndexOf(obj), path, v, line, holder);
+  }
+
+  void Assign(TPersistent& obj, const TPropertyIndex& index, std::string_view path, const TFormValue& v, int line,
+              TComponent* holder) {
     const std::size_t dot = path.find('.');
     const std::string_view head = path.substr(0, dot);
-    const TPropInfo* p = FindProperty(IndexOf(obj), head);
+    const TPropInfo* p = FindProperty(index, head);
     if (!p) Fail("Property " + std::string(path) + " does not exist in " + obj.ClassName(), line);
     if (dot != std::string_view::npos) {
       if (p->Kind != TPropKind::Object)
