@@ -601,6 +601,16 @@ class Reader : public TTextFormHandler {
 // sets, binary data and collections as values of their own.
 class Recording : public TTextFormHandler {
  public:
+  // Empties the recording, keeping its room for the next file.
+  void Clear() {
+    events_.clear();
+    chars_.clear();
+    str_.clear();
+    values_.clear();
+  }
+  void Reserve(std::size_t textSize) { events_.reserve(textSize / 32); }
+  bool busy = false;  // in use by a read (reads may nest, from Loaded say)
+
   void BeginObject(TFormObjectKind kind, std::string_view name, std::string_view className, int index,
                    int line) override {
     Event& e = events_.emplace_back();
@@ -762,7 +772,20 @@ std::string TFormStreamer::WriteComponentToText(const TComponent& root) {
 void TFormStreamer::ReadComponentFromText(std::string_view text, TComponent& root) {
   // A syntax error creates nothing: the whole text is read before any
   // component is made.
-  Recording file;
+  // One recording per thread is kept for the next file, so that its memory
+  // is not asked for, and touched for the first time, on every read.
+  thread_local Recording kept;
+  Recording local;
+  Recording& file = kept.busy ? local : kept;
+  struct InUse {
+    Recording& r;
+    explicit InUse(Recording& x) : r(x) { r.busy = true; }
+    ~InUse() {
+      r.Clear();
+      r.busy = false;
+    }
+  } inUse(file);
+  file.Reserve(text.size());
   ParseTextForm(text, &file);
   Reader r(root);
   file.Replay(r);
