@@ -3,6 +3,8 @@
 // bytes and splitting its lines, in the same run.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -187,6 +189,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // glibc moves its mmap and trim thresholds as large blocks are freed, so
+  // the speed of the baseline's megabyte buffers (page faults or not)
+  // depended on what the form code had freed before it. Fixed thresholds
+  // keep both measurements independent of that history.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
