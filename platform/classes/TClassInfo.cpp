@@ -106,7 +106,8 @@ std::size_t FoldedHash(std::string_view s) {
   }
   if (n) {
     std::uint64_t w = 0;
-    for (std::size_t i = 0; i < n; ++i) w |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+    for (std::size_t i = 0; i < n; ++i)
+      w |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
     h = (h ^ (w | kBlanks)) * kMul;
     h ^= h >> 32;
   }

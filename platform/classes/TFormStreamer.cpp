@@ -312,7 +312,7 @@ class Reader : public TTextFormHandler {
  private:
   struct Frame {
     TComponent* component;
-    std::string name;  // as written
+    std::string name;             // as written
     const TPropertyIndex* index;  // of the component's class, once asked for
   };
 
@@ -408,8 +408,7 @@ class Reader : public TTextFormHandler {
       child.SetParentComponent(&parent);
   }
 
-  void Apply(TPersistent& obj, const std::vector<TFormProperty>& props,
-             TComponent* holder = nullptr) {
+  void Apply(TPersistent& obj, const std::vector<TFormProperty>& props, TComponent* holder = nullptr) {
     if (!holder) holder = &root_;
     for (const TFormProperty& p : props) {
       if (holder != &root_ && !watcher_->Alive(holder)) Fail("Component freed while it was read", p.Line);
@@ -432,15 +431,16 @@ class Reader : public TTextFormHandler {
     Assign(obj, IndexOf(obj), path, v, line, holder);
   }
 
-  void Assign(TPersistent& obj, const TPropertyIndex& index, std::string_view path, const TFormValue& v, int line,
-              TComponent* holder) {
+  void Assign(TPersistent& obj, const TPropertyIndex& index, std::string_view path, const TFormValue& v,
+              int line, TComponent* holder) {
     const std::size_t dot = path.find('.');
     const std::string_view head = path.substr(0, dot);
     const TPropInfo* p = FindProperty(index, head);
     if (!p) Fail("Property " + std::string(path) + " does not exist in " + obj.ClassName(), line);
     if (dot != std::string_view::npos) {
       if (p->Kind != TPropKind::Object)
-        Fail("Property " + std::string(head) + " has no sub-property " + std::string(path.substr(dot + 1)), line);
+        Fail("Property " + std::string(head) + " has no sub-property " + std::string(path.substr(dot + 1)),
+             line);
       TPersistent* sub = p->GetObject(obj);
       if (!sub) Fail("Property " + std::string(head) + " holds no object", line);
       Assign(*sub, path.substr(dot + 1), v, line, holder);

@@ -172,7 +172,9 @@ class Parser {
       if ((w[i] | 0x20) != word[i]) return false;
     return true;
   }
-  static bool StartsObject(std::string_view w) { return Is(w, "object") || Is(w, "inherited") || Is(w, "inline"); }
+  static bool StartsObject(std::string_view w) {
+    return Is(w, "object") || Is(w, "inherited") || Is(w, "inline");
+  }
 
   void ParseObject(int depth) {
     if (depth > kMaxDepth) Fail("Objects nested too deeply");

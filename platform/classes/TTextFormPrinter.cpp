@@ -70,7 +70,8 @@ void TTextFormPrinter::BeginObject(TFormObjectKind kind, std::string_view name, 
   if (index >= 0) {
     Put(" [");
     char num[16];
-    Put(std::string_view(num, static_cast<std::size_t>(std::to_chars(num, num + sizeof num, index).ptr - num)));
+    Put(std::string_view(num,
+                         static_cast<std::size_t>(std::to_chars(num, num + sizeof num, index).ptr - num)));
     Put(']');
   }
   Put("\r\n");

@@ -66,7 +66,7 @@ class TTextFormPrinter {
   }
   void StringTokens(const UnicodeString& s, std::size_t from, std::size_t to);
 
-  std::string out_;   // written bytes, then spare room
+  std::string out_;  // written bytes, then spare room
   std::size_t used_ = 0;
 };
 

@@ -155,7 +155,8 @@ TEST(TextFormPrinter, FloatTextsDoNotDependOnWhatCameBefore) {
   std::vector<std::string> first;
   for (double v : values) first.push_back(FormatFormFloat(v));
   for (std::size_t i = values.size(); i-- > 0;) EXPECT_EQ(FormatFormFloat(values[i]), first[i]) << values[i];
-  for (std::size_t i = 0; i < values.size(); i += 7) EXPECT_EQ(FormatFormFloat(values[i]), first[i]) << values[i];
+  for (std::size_t i = 0; i < values.size(); i += 7)
+    EXPECT_EQ(FormatFormFloat(values[i]), first[i]) << values[i];
   EXPECT_EQ(first[values.size() - 2], "0.000000000000000000");
 }
 
