@@ -24,6 +24,8 @@ struct Registry {
   // Cached writing order per class; cleared whenever a description changes.
   std::map<std::string, std::vector<const TPropInfo*>> order;
   std::vector<std::string> registered;  // registration order, as given
+  // FindClass answers by the name as asked; emptied when either list changes.
+  std::unordered_map<std::string, const TClassInfo*> found;
   std::unordered_map<std::string, std::vector<const TClassInfo*>> chains;
 };
 
@@ -46,6 +48,7 @@ void RegisterClassInfo(TClassInfo info) {
   r.infos[key] = std::make_unique<TClassInfo>(std::move(info));
   r.order.clear();
   r.chains.clear();
+  r.found.clear();
   ClearPropertyIndexes();
 }
 
@@ -244,9 +247,11 @@ void RegisterClass(const std::string& name) {
   for (const std::string& n : r.registered)
     if (SameIdent(n, info->Name)) return;
   r.registered.push_back(info->Name);
+  r.found.clear();
 }
 
 void UnRegisterClass(const std::string& name) {
+  Reg().found.clear();
   auto& list = Reg().registered;
   list.erase(
       std::remove_if(list.begin(), list.end(), [&](const std::string& n) { return SameIdent(n, name); }),
@@ -254,9 +259,16 @@ void UnRegisterClass(const std::string& name) {
 }
 
 const TClassInfo* FindClass(const std::string& name) {
-  for (const std::string& n : Reg().registered)
-    if (SameIdent(n, name)) return FindClassInfo(n);
-  return nullptr;
+  Registry& r = Reg();
+  if (auto it = r.found.find(name); it != r.found.end()) return it->second;
+  const TClassInfo* info = nullptr;
+  for (const std::string& n : r.registered)
+    if (SameIdent(n, name)) {
+      info = FindClassInfo(n);
+      break;
+    }
+  if (info) r.found.emplace(name, info);  // misses are not kept: a class may be registered later
+  return info;
 }
 
 std::vector<std::string> RegisteredClasses() {

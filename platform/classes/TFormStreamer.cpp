@@ -372,7 +372,7 @@ class Reader : public TTextFormHandler {
       c = info->Create(&root_);
       if (!name.empty()) {
         try {
-          Rename(*c, oname, line);
+          Rename(*c, name, line);
         } catch (...) {
           delete c;  // a component that cannot take its name is not kept
           throw;
@@ -393,9 +393,10 @@ class Reader : public TTextFormHandler {
     return c;
   }
 
-  static void Rename(TComponent& c, const std::string& name, int line) {
+  static void Rename(TComponent& c, const std::string& name, int line) { Rename(c, U(name), line); }
+  static void Rename(TComponent& c, const UnicodeString& name, int line) {
     try {
-      c.SetName(U(name));
+      c.SetName(name);
     } catch (const Exception& e) {
       Fail(Utf8(e.Message), line);
     }
