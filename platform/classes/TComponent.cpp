@@ -9,8 +9,14 @@ char16_t FoldCase(char16_t c) {
   return c;
 }
 
-void Erase(std::vector<TComponent*>& list, TComponent* item) {
-  list.erase(std::remove(list.begin(), list.end(), item), list.end());
+// Removes one entry. The search runs from the back: components and their
+// notifications mostly go in the reverse order of their coming, which makes
+// freeing a form of n components linear rather than quadratic.
+bool EraseOne(std::vector<TComponent*>& list, TComponent* item) {
+  const auto it = std::find(list.rbegin(), list.rend(), item);
+  if (it == list.rend()) return false;
+  list.erase(std::next(it).base());
+  return true;
 }
 
 }  // namespace
@@ -94,7 +100,7 @@ void TComponent::InsertComponent(TComponent* component) {
 void TComponent::RemoveComponent(TComponent* component) {
   if (!component || component->owner_ != this) return;
   Notification(component, TOperation::opRemove);
-  Erase(components_, component);
+  EraseOne(components_, component);
   if (!component->name_.empty()) {
     auto it = byName_.find(component->name_);
     if (it != byName_.end() && it->second == component) {
@@ -122,9 +128,9 @@ void TComponent::FreeNotification(TComponent* component) {
 }
 
 void TComponent::RemoveFreeNotification(TComponent* component) {
-  if (std::find(freeNotifies_.begin(), freeNotifies_.end(), component) == freeNotifies_.end()) return;
-  Erase(freeNotifies_, component);
-  component->RemoveFreeNotification(this);
+  // The relation is kept on both sides and added once, so one entry each.
+  if (!EraseOne(freeNotifies_, component)) return;
+  EraseOne(component->freeNotifies_, this);
 }
 
 void TComponent::Notification(TComponent* component, TOperation operation) {
