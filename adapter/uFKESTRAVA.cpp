@@ -26,9 +26,12 @@ constexpr int kTopHeight = 40;
 constexpr int kStatusHeight = 19;
 
 // A font given as the class library does: a negative height is the
-// character height in pixels.
+// character height in pixels. Where Tahoma is not installed, its condensed
+// look-alike keeps the texts within the places the form gives them; the
+// wider default face would run the notice off the window.
 QFont TahomaFont(int height, bool bold = false) {
   QFont font(QStringLiteral("Tahoma"));
+  font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed")});
   font.setPixelSize(-height);
   font.setBold(bold);
   return font;
@@ -113,7 +116,10 @@ void TFKESTRAVA::BuildComponents() {
   sbProceso = new QStatusBar(this);
   sbProceso->setObjectName(QStringLiteral("sbProceso"));
   sbProceso->setSizeGripEnabled(false);
+  // The panels stand where the form puts them, not where the status bar's
+  // own layout would (its margins pushed the progress bar below the bar).
   auto* panel0 = new QWidget(sbProceso);
+  panel0->setGeometry(0, 0, 155, kStatusHeight);
   panel0->setFixedSize(155, kStatusHeight);
   pbProceso = new QProgressBar(panel0);
   pbProceso->setObjectName(QStringLiteral("pbProceso"));
@@ -123,9 +129,9 @@ void TFKESTRAVA::BuildComponents() {
   pbProceso->setValue(0);
   sbProcesoPanel1 = new QLabel(sbProceso);
   sbProcesoPanel1->setObjectName(QStringLiteral("sbProcesoPanel1"));
+  sbProcesoPanel1->setGeometry(155, 0, 50, kStatusHeight);
   sbProcesoPanel1->setFixedWidth(50);
-  sbProceso->addWidget(panel0);
-  sbProceso->addWidget(sbProcesoPanel1);
+  sbProcesoPanel1->setIndent(3);
 
   resize(kClientWidth, kClientHeight);
   QResizeEvent first(size(), size());
