@@ -27,7 +27,14 @@ char* Copy(char* o, std::string_view s) {
 }  // namespace
 
 void TTextFormPrinter::Grow(std::size_t n) {
-  out_.resize(std::max(out_.size() * 2, used_ + n + 256));
+  Resize(std::max(size_ * 2, used_ + n + 256));
+}
+
+void TTextFormPrinter::Resize(std::size_t size) {
+  auto bigger = std::make_unique_for_overwrite<char[]>(size);
+  if (used_ != 0) std::memcpy(bigger.get(), buf_.get(), used_);
+  buf_ = std::move(bigger);
+  size_ = size;
 }
 
 void TTextFormPrinter::StringTokens(const UnicodeString& s, std::size_t from, std::size_t to) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,7 @@ std::string PrintTextForm(const TFormObject& root);
 // go. indent is the number of blanks of the line.
 class TTextFormPrinter {
  public:
-  TTextFormPrinter() { out_.resize(1 << 16); }
+  TTextFormPrinter() : buf_(std::make_unique_for_overwrite<char[]>(1 << 16)), size_(1 << 16) {}
   void BeginObject(TFormObjectKind kind, std::string_view name, std::string_view className, int index,
                    int indent);
   void Property(std::string_view name, const TFormValue& value, int indent);
@@ -31,12 +32,12 @@ class TTextFormPrinter {
   void EndObject(int indent);
   // Room for about this many bytes of text, ahead of printing them.
   void Reserve(std::size_t bytes) {
-    if (out_.size() < used_ + bytes) out_.resize(used_ + bytes);
+    if (size_ < used_ + bytes) Resize(used_ + bytes);
   }
   void Object(const TFormObject& object, int indent);
   // The text so far; printing may go on after it.
   std::string& Text() {
-    out_.resize(used_);
+    out_.assign(buf_.get(), used_);
     return out_;
   }
 
@@ -45,10 +46,11 @@ class TTextFormPrinter {
   void PropertyStart(std::string_view prefix, std::string_view name, int indent);
   // Room for n more bytes at the write position.
   char* Room(std::size_t n) {
-    if (out_.size() - used_ < n) Grow(n);
-    return out_.data() + used_;
+    if (size_ - used_ < n) Grow(n);
+    return buf_.get() + used_;
   }
   void Grow(std::size_t n);
+  void Resize(std::size_t size);
   void Put(std::string_view s) {
     if (s.empty()) return;
     std::memcpy(Room(s.size()), s.data(), s.size());
@@ -66,8 +68,12 @@ class TTextFormPrinter {
   }
   void StringTokens(const UnicodeString& s, std::size_t from, std::size_t to);
 
-  std::string out_;  // written bytes, then spare room
+  // Written bytes, then spare room that is never zeroed: a string would clear
+  // every byte it grows by, most of which the next Put overwrites anyway.
+  std::unique_ptr<char[]> buf_;
+  std::size_t size_ = 0;
   std::size_t used_ = 0;
+  std::string out_;  // the text handed out by Text()
 };
 
 // Float text as form files hold it ("44.979166666666670000").
