@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -243,16 +244,22 @@ void TFVistaPrevia::BuildForm() {
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
   StatusBar1->setSizeGripEnabled(false);
+  // The panels are laid out by FormResize, outside the status bar's own
+  // layout: with its margins and spacing, panels as wide as the window made
+  // the window's minimum width grow past its width on every resize.
   const int widths[kPanelCount] = {kStatePanelWidth, kPagePanelWidth, kDatePanelWidth};
+  int panelHeight = 0;
   for (int i = 0; i < kPanelCount; ++i) {
     auto* panel = new QLabel(StatusBar1);
     panel->setFixedWidth(widths[i]);
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Sunken);
+    panel->setIndent(2);
     if (i == 2) panel->setAlignment(Qt::AlignCenter);
-    StatusBar1->addWidget(panel);
+    panelHeight = std::max(panelHeight, panel->sizeHint().height());
     panels_[static_cast<size_t>(i)] = panel;
   }
+  StatusBar1->setFixedHeight(panelHeight + 2);
   setStatusBar(StatusBar1);
 }
 
@@ -368,6 +375,12 @@ void TFVistaPrevia::FormShow() {
 
 void TFVistaPrevia::FormResize() {
   panels_[1]->setFixedWidth(std::max(0, width() - panels_[0]->width() - panels_[2]->width()));
+  const int panelHeight = StatusBar1->height() - 2;
+  int left = 0;
+  for (QLabel* panel : panels_) {
+    panel->setGeometry(left, 1, panel->width(), panelHeight);
+    left += panel->width();
+  }
 }
 
 void TFVistaPrevia::showEvent(QShowEvent* event) {
@@ -420,6 +433,10 @@ void TFVistaPrevia::Refresh() {
 
 void TFVistaPrevia::aZoomPaginaExecute(QObject*) {
   SetZoomButtons(ToolButton1);
+  QRPreview1->ZoomToFit();
+  QApplication::processEvents();
+  // The fit was measured on the view less the scroll bars of the zoom
+  // before; the whole page needs none, so measure again once they are gone.
   QRPreview1->ZoomToFit();
   QApplication::processEvents();
 }
