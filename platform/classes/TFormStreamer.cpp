@@ -608,6 +608,7 @@ class Recording : public TTextFormHandler {
     chars_.clear();
     str_.clear();
     values_.clear();
+    numbers_.clear();
   }
   void Reserve(std::size_t textSize) { events_.reserve(textSize / 32); }
   bool busy = false;  // in use by a read (reads may nest, from Loaded say)
@@ -648,6 +649,16 @@ class Recording : public TTextFormHandler {
         str_ += value.Str;
         break;
       case TValueKind::List:
+        if (NumberList(value)) {
+          // Lists of numbers (sizes, margins) are the common case: kept flat,
+          // without a copy of every item's strings and vectors.
+          e.numbers = true;
+          e.from = numbers_.size();
+          e.size = value.List.size();
+          for (const TFormValue& item : value.List)
+            numbers_.push_back({item.Kind, item.FloatSuffix, item.Line, item.Int, item.Float});
+          break;
+        }
         // Copied: the parser's value keeps the room of its list for the next one.
         e.from = values_.size();
         values_.push_back(value);
@@ -662,6 +673,7 @@ class Recording : public TTextFormHandler {
 
   void Replay(TTextFormHandler& h) {
     TFormValue v;
+    TFormValue list;  // number lists are rebuilt here, its room kept from one to the next
     for (const Event& e : events_) {
       switch (e.type) {
         case Event::Begin:
@@ -689,6 +701,20 @@ class Recording : public TTextFormHandler {
               v.Str.assign(str_, e.from, e.size);
               break;
             default:
+              if (e.numbers) {
+                value = &list;
+                Clean(list, TValueKind::List, e.valueLine);
+                list.List.resize(e.size);
+                for (std::size_t k = 0; k < e.size; ++k) {
+                  const Number& n = numbers_[e.from + k];
+                  TFormValue& item = list.List[k];
+                  Clean(item, n.kind, n.line);
+                  item.Int = n.i;
+                  item.Float = n.f;
+                  item.FloatSuffix = n.suffix;
+                }
+                break;
+              }
               value = &values_[e.from];
               break;
           }
@@ -705,6 +731,7 @@ class Recording : public TTextFormHandler {
     TFormObjectKind objectKind = TFormObjectKind::Object;
     TValueKind valueKind = TValueKind::Integer;
     char suffix = 0;
+    bool numbers = false;  // a list kept in numbers_
     int line = 0;
     int valueLine = 0;
     int index = -1;
@@ -721,6 +748,39 @@ class Recording : public TTextFormHandler {
   std::string chars_;
   UnicodeString str_;
   std::deque<TFormValue> values_;  // no moves as it grows
+  struct Number {
+    TValueKind kind;
+    char suffix;
+    int line;
+    std::int64_t i;
+    double f;
+  };
+  std::vector<Number> numbers_;
+
+  // A list whose items are plain numbers, as the parser makes them.
+  static bool NumberList(const TFormValue& v) {
+    for (const TFormValue& item : v.List)
+      if ((item.Kind != TValueKind::Integer && item.Kind != TValueKind::Float) || !item.Str.empty() ||
+          !item.Ident.empty() || !item.Set.empty() || !item.List.empty() || !item.Bytes.empty() ||
+          !item.Items.empty())
+        return false;
+    return v.Int == 0 && v.Float == 0.0 && v.FloatSuffix == 0 && v.Str.empty() && v.Ident.empty() &&
+           v.Set.empty() && v.Bytes.empty() && v.Items.empty();
+  }
+  // Back to a fresh value of this kind: a handler may have changed it.
+  static void Clean(TFormValue& v, TValueKind kind, int line) {
+    v.Kind = kind;
+    v.Int = 0;
+    v.Float = 0.0;
+    v.FloatSuffix = 0;
+    v.Line = line;
+    v.Str.clear();
+    v.Ident.clear();
+    v.Set.clear();
+    v.Bytes.clear();
+    v.Items.clear();
+    if (kind != TValueKind::List) v.List.clear();
+  }
 };
 
 }  // namespace
