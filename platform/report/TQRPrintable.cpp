@@ -4,15 +4,14 @@
 #include "platform/report/TQuickRep.h"
 
 TQRPrintable::TQRPrintable(TComponent* owner)
-    : TControl(owner), frame_(std::make_unique<TQRFrame>()), font_(std::make_unique<TFont>()) {
-  size_ = std::make_unique<TQRSize>(
-      true,
-      [this] {
-        const TQuickRep* r = ParentReport();
-        return r ? r->Units() : MM;
-      },
-      [this] { SizeChanged(); });
-}
+    : TControl(owner),
+      size_(
+          true,
+          [this] {
+            const TQuickRep* r = ParentReport();
+            return r ? r->Units() : MM;
+          },
+          [this] { SizeChanged(); }) {}
 
 TQRPrintable::~TQRPrintable() = default;
 
@@ -31,17 +30,17 @@ TQuickRep* TQRPrintable::ParentReport() const {
 void TQRPrintable::BoundsChanged() {
   if (syncing_) return;
   syncing_ = true;
-  size_->SetNativeLeft(QRPixelsToNative(Left()));
-  size_->SetNativeTop(QRPixelsToNative(Top()));
-  size_->SetNativeWidth(QRPixelsToNative(Width()));
-  size_->SetNativeHeight(QRPixelsToNative(Height()));
+  size_.SetNativeLeft(QRPixelsToNative(Left()));
+  size_.SetNativeTop(QRPixelsToNative(Top()));
+  size_.SetNativeWidth(QRPixelsToNative(Width()));
+  size_.SetNativeHeight(QRPixelsToNative(Height()));
   syncing_ = false;
 }
 
 void TQRPrintable::SizeChanged() {
   if (syncing_) return;
   syncing_ = true;
-  SetBounds(QRNativeToPixels(size_->NativeLeft()), QRNativeToPixels(size_->NativeTop()),
-            QRNativeToPixels(size_->NativeWidth()), QRNativeToPixels(size_->NativeHeight()));
+  SetBounds(QRNativeToPixels(size_.NativeLeft()), QRNativeToPixels(size_.NativeTop()),
+            QRNativeToPixels(size_.NativeWidth()), QRNativeToPixels(size_.NativeHeight()));
   syncing_ = false;
 }

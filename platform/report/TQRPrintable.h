@@ -20,17 +20,17 @@ class TQRPrintable : public TControl {
   ~TQRPrintable() override;
   const char* ClassName() const override { return "TQRPrintable"; }
 
-  TQRFrame& Frame() { return *frame_; }
-  const TQRFrame& Frame() const { return *frame_; }
-  TQRSize& Size() { return *size_; }
-  const TQRSize& Size() const { return *size_; }
-  TFont& Font() { return *font_; }
-  const TFont& Font() const { return *font_; }
+  TQRFrame& Frame() { return frame_; }
+  const TQRFrame& Frame() const { return frame_; }
+  TQRSize& Size() { return size_; }
+  const TQRSize& Size() const { return size_; }
+  TFont& Font() { return font_; }
+  const TFont& Font() const { return font_; }
   bool ParentFont() const { return parentFont_; }
   void SetParentFont(bool v) { parentFont_ = v; }
   // Point size, written by the form file after everything else.
-  int FontSize() const { return font_->Size(); }
-  void SetFontSize(int points) { font_->SetSize(points); }
+  int FontSize() const { return font_.Size(); }
+  void SetFontSize(int points) { font_.SetSize(points); }
 
   TAlignment Alignment() const { return alignment_; }
   void SetAlignment(TAlignment a) { alignment_ = a; }
@@ -54,9 +54,11 @@ class TQRPrintable : public TControl {
 
  private:
   void SizeChanged();
-  std::unique_ptr<TQRFrame> frame_;
-  std::unique_ptr<TQRSize> size_;
-  std::unique_ptr<TFont> font_;
+  // Held in place: a form makes thousands of these, and each would
+  // otherwise cost three more allocations.
+  TQRFrame frame_;
+  TQRSize size_;
+  TFont font_;
   bool parentFont_ = true;
   TAlignment alignment_ = TAlignment::taLeftJustify;
   bool alignToBand_ = false;
