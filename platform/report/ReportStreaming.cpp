@@ -99,7 +99,12 @@ const E& BiDiIdents() {
 std::vector<TFormValue> FloatsToList(const std::vector<double>& values) {
   std::vector<TFormValue> out;
   out.reserve(values.size());
-  for (double v : values) out.push_back(TFormValue::OfFloat(v));
+  for (double v : values) {
+    // Made in place: a value is large, and a moved one still has to be destroyed.
+    TFormValue& item = out.emplace_back();
+    item.Kind = TValueKind::Float;
+    item.Float = v;
+  }
   return out;
 }
 
