@@ -104,6 +104,8 @@ TEST_F(PreviewWindow, OpensMaximisedAtPageWidthWithTheDateAndTheToolBar) {
   window->showNormal();
   window->resize(700, 600);
   QApplication::processEvents();
+  // The status bar never pushes the window past the size it was given.
+  EXPECT_EQ(window->size(), QSize(700, 600));
   EXPECT_EQ(window->PanelWidth(1), window->width() - 300);
   const int narrow = Zoom();
   window->resize(1100, 600);
