@@ -73,78 +73,30 @@ AnsiString TCuentaBancariaOLD::ComputeCheckDigits() const {
 void TCuentaBancariaOLD::AccountKeyDown(QObject* sender, WORD& key, TShiftState shift) {
   auto* edit = qobject_cast<TCustomMaskEdit*>(sender);
   if (edit == nullptr) return;
-  const int p = edit->SelStart();
-  const int selection = edit->SelLength();
-  const bool shifted = shift.Contains(ssShift);
-  const int shown = static_cast<int>(edit->Text().size());
+  if (key == VK_RETURN) {
+    if (!FComplete) {
+      edit->SetText(CompleteNumber().ToUnicode());
+      edit->SetModified(true);
+    }
+    if (GetAccountLength() == FLength && FCheckDigits != ComputeCheckDigits()) {
+      const int answer =
+          MessageBox(AnsiString("Dígito de control no correcto.\n\n¿Corregir?\n\n").ToUnicode(), u"Aviso",
+                     MB_YESNO | MB_ICONEXCLAMATION);
+      if (answer == IDYES) {
+        FCheckDigits = ComputeCheckDigits();
+        edit->SetText(GetAccount().ToUnicode());
+        edit->SetModified(true);
+      }
+    }
+    edit->SetSelStart(GetAccountLength());
+    return;
+  }
   AnsiString account = GetAccount();
-  auto store = [&](int cursor) {
+  const auto store = [&](int cursor) {
     SetAccount(account);
     edit->SetText(GetAccount().ToUnicode());
     edit->SetModified(true);
     edit->SetSelStart(cursor);
   };
-
-  switch (key) {
-    case VK_RETURN:
-      if (!FComplete) {
-        edit->SetText(CompleteNumber().ToUnicode());
-        edit->SetModified(true);
-      }
-      if (GetAccountLength() == FLength && FCheckDigits != ComputeCheckDigits()) {
-        const int answer =
-            MessageBox(AnsiString("Dígito de control no correcto.\n\n¿Corregir?\n\n").ToUnicode(), u"Aviso",
-                       MB_YESNO | MB_ICONEXCLAMATION);
-        if (answer == IDYES) {
-          FCheckDigits = ComputeCheckDigits();
-          edit->SetText(GetAccount().ToUnicode());
-          edit->SetModified(true);
-        }
-      }
-      edit->SetSelStart(GetAccountLength());
-      return;
-    case VK_SHIFT:
-    case VK_ESCAPE:
-      return;
-    case VK_END:
-      if (!shifted) edit->SetSelStart(shown);
-      return;
-    case VK_HOME:
-    case VK_LEFT:
-    case VK_RIGHT:
-      if (shifted) return;
-      if (key == VK_HOME) edit->SetSelStart(0);
-      if (key == VK_LEFT) edit->SetSelStart(p > 0 ? p - 1 : 0);
-      if (key == VK_RIGHT) edit->SetSelStart(p < shown ? p + 1 : shown);
-      break;
-    case VK_BACK:
-      if (!account.IsEmpty() && (p > 0 || selection > 0)) {
-        if (selection > 0) {
-          account.Delete(p + 1, selection);
-          store(p);
-        } else {
-          account.Delete(p, 1);
-          store(p - 1);
-        }
-      }
-      break;
-    case VK_DELETE:
-      if (!account.IsEmpty() && (p < FLength || selection > 0)) {
-        account.Delete(p + 1, selection > 0 ? selection : 1);
-        store(p);
-      }
-      break;
-    default: {
-      int digit = -1;
-      if (key >= '0' && key <= '9') digit = key - '0';
-      if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9) digit = key - VK_NUMPAD0;
-      if (digit >= 0 && (GetAccountLength() < FLength || selection > 0)) {
-        if (selection > 0) account.Delete(p + 1, selection);
-        account.Insert(AnsiString(static_cast<char>('0' + digit)), p + 1);
-        store(p + 1);
-      }
-      break;
-    }
-  }
-  key = 0;
+  if (EditCodeKey(*edit, key, shift, account, FLength, store)) key = 0;
 }

@@ -166,3 +166,55 @@ void NumericCodeKeyDown(TCustomEdit* edit, WORD& key, TShiftState shift, int wid
   text.Insert(AnsiString(typed), p + 1);
   StoreCode(edit, ZeroPad(text, width), cursor);
 }
+
+bool EditCodeKey(TCustomEdit& edit, WORD key, TShiftState shift, AnsiString& code, int maxLength,
+                 const std::function<void(int cursor)>& store) {
+  const int p = edit.SelStart();
+  const int selection = edit.SelLength();
+  const bool shifted = shift.Contains(ssShift);
+  const int shown = static_cast<int>(edit.Text().size());
+  switch (key) {
+    case VK_SHIFT:
+    case VK_ESCAPE:
+      return false;
+    case VK_END:
+      if (!shifted) edit.SetSelStart(shown);
+      return false;
+    case VK_HOME:
+    case VK_LEFT:
+    case VK_RIGHT:
+      if (shifted) return false;
+      if (key == VK_HOME) edit.SetSelStart(0);
+      if (key == VK_LEFT) edit.SetSelStart(p > 0 ? p - 1 : 0);
+      if (key == VK_RIGHT) edit.SetSelStart(p < shown ? p + 1 : shown);
+      return true;
+    case VK_BACK:
+      if (!code.IsEmpty() && (p > 0 || selection > 0)) {
+        if (selection > 0) {
+          code.Delete(p + 1, selection);
+          store(p);
+        } else {
+          code.Delete(p, 1);
+          store(p - 1);
+        }
+      }
+      return true;
+    case VK_DELETE:
+      if (!code.IsEmpty() && (p < maxLength || selection > 0)) {
+        code.Delete(p + 1, selection > 0 ? selection : 1);
+        store(p);
+      }
+      return true;
+    default: {
+      int digit = -1;
+      if (key >= '0' && key <= '9') digit = key - '0';
+      if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9) digit = key - VK_NUMPAD0;
+      if (digit >= 0 && (code.Length() < maxLength || selection > 0)) {
+        if (selection > 0) code.Delete(p + 1, selection);
+        code.Insert(AnsiString(static_cast<char>('0' + digit)), p + 1);
+        store(p + 1);
+      }
+      return true;
+    }
+  }
+}

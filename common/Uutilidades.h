@@ -28,3 +28,16 @@ class TCustomEdit;
 // for every key it swallows; Enter, Shift, Esc and End (and Home, Left and
 // Right with Shift) pass on.
 void NumericCodeKeyDown(TCustomEdit* edit, WORD& key, TShiftState shift, int width);
+
+// --- Key editing shared by the account-code editors ---------------------------
+#include <functional>
+
+// Applies a caret or editing key to `code`, a code of at most `maxLength`
+// digits shown in `edit`: End, Home, Left and Right move the caret (with Shift
+// they do nothing), Backspace and Delete remove, digits (main keys or keypad)
+// insert at the caret or replace the selection. `store(cursor)` writes a
+// changed code back and puts the caret there. Returns false for the keys that
+// pass on (Shift, Esc, End, and Home, Left and Right with Shift); for every
+// other key the caller swallows it.
+bool EditCodeKey(TCustomEdit& edit, WORD key, TShiftState shift, AnsiString& code, int maxLength,
+                 const std::function<void(int cursor)>& store);
