@@ -1,0 +1,230 @@
+#include "labels/PaginaEtiqueta.h"
+
+#include <cmath>
+#include <limits>
+
+#include "labels/TIniEtiquetas.h"
+#include "labels/uFImpresionEtiquetas.h"
+#include "platform/classes/TStringList.h"
+#include "platform/report/TPrinter.h"
+#include "platform/report/TQRBand.h"
+#include "platform/report/TQuickRep.h"
+#include "platform/rtl/FormatFloat.h"
+
+namespace {
+
+struct PageTypeInfo {
+  TQRPaperSize paper;
+  TPrinterOrientation orientation;
+  double width;
+  double height;
+};
+
+// Types 0 to 4; type 5 is the Custom paper with the record's own size.
+constexpr PageTypeInfo kPageTypes[5] = {
+    {A4, poPortrait, 210, 297}, {A4, poLandscape, 297, 210}, {A5, poPortrait, 148, 210},
+    {A5, poLandscape, 210, 148}, {B5, poPortrait, 182, 257},
+};
+constexpr int kCustomPageType = 5;
+
+double NotNegative(double value) {
+  return value < 0 ? 0 : value;
+}
+
+// The catalogue's file names are bare names of the labels folder; one with a
+// folder part (a hand-edited catalogue) is taken as no file at all.
+bool IsBareFileName(const UnicodeString& name) {
+  return !name.empty() && name.find_first_of(u"/\\:") == UnicodeString::npos && name != u"." && name != u"..";
+}
+
+// Whole labels of `labelHeight` in `usableHeight`, truncated; 1 when none
+// fit or the height is 0 (or no number), and never past what an int holds.
+int RowsThatFit(double usableHeight, double labelHeight) {
+  if (!(labelHeight > 0)) return 1;
+  const double rows = std::trunc(usableHeight / labelHeight);
+  if (!(rows >= 1)) return 1;
+  if (rows >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  return static_cast<int>(rows);
+}
+
+// Releases the form's report job on every way out of a read.
+struct ReleaseJobOnExit {
+  TFImpresionEtiquetas& form;
+  ~ReleaseJobOnExit() { form.ReleaseReportJob(); }
+};
+
+}  // namespace
+
+const char* const TPaginaEtiqueta::kPageTypeNames[6] = {
+    "A4 (210 x 297 mm)",          "A4 Horizontal (29,7 x 21 cm)", "A5 (148 x 210 mm)",
+    "A5 Horizontal (210 x 148 mm)", "B5 (182 x 257 mm)",           "A Medida"};
+
+TPaginaEtiqueta::TPaginaEtiqueta() {
+  SetPageType(0);
+}
+
+TPaginaEtiqueta::~TPaginaEtiqueta() {
+  FQuickRep = nullptr;
+}
+
+void TPaginaEtiqueta::Assign(const TPaginaEtiqueta& source) {
+  FFormatName = source.FFormatName;
+  FPageType = source.FPageType;
+  FPageHeight = source.FPageHeight;
+  FPageWidth = source.FPageWidth;
+  FTopMargin = source.FTopMargin;
+  FSideMargin = source.FSideMargin;
+  FColumns = source.FColumns;
+  FRows = source.FRows;
+  FHorizontalPitch = source.FHorizontalPitch;
+  FVerticalPitch = source.FVerticalPitch;
+  FLabelHeight = source.FLabelHeight;
+  FLabelWidth = source.FLabelWidth;
+  FQuickRep = source.FQuickRep;
+  FModifiable = source.FModifiable;
+}
+
+void TPaginaEtiqueta::SetPageType(int pageType) {
+  if (pageType == kCustomPageType) {
+    FPageType = pageType;
+    return;
+  }
+  if (pageType < 0 || pageType > kCustomPageType) pageType = 0;
+  FPageType = pageType;
+  SetPageWidth(kPageTypes[pageType].width);
+  SetPageHeight(kPageTypes[pageType].height);
+}
+
+void TPaginaEtiqueta::SetPageHeight(double value) {
+  FPageHeight = NotNegative(value);
+}
+
+void TPaginaEtiqueta::SetPageWidth(double value) {
+  FPageWidth = NotNegative(value);
+}
+
+void TPaginaEtiqueta::SetTopMargin(double value) {
+  FTopMargin = NotNegative(value);
+}
+
+void TPaginaEtiqueta::SetSideMargin(double value) {
+  FSideMargin = NotNegative(value);
+}
+
+void TPaginaEtiqueta::SetColumns(int value) {
+  FColumns = value < 1 ? 1 : value;
+}
+
+void TPaginaEtiqueta::SetRows(int value) {
+  FRows = value < 1 ? 1 : value;
+}
+
+void TPaginaEtiqueta::SetHorizontalPitch(double value) {
+  FHorizontalPitch = value < FLabelWidth ? FLabelWidth : value;
+}
+
+void TPaginaEtiqueta::SetVerticalPitch(double value) {
+  FVerticalPitch = value < FLabelHeight ? FLabelHeight : value;
+}
+
+std::unique_ptr<TPaginaEtiqueta> ReadPageRecord(const AnsiString& formatName, TIniEtiquetas& catalogue,
+                                                TPrinter* printer, TDataSet* labelData,
+                                                TFImpresionEtiquetas& form) {
+  auto record = std::make_unique<TPaginaEtiqueta>();
+  const UnicodeString fileName = catalogue.Formats()->Values(formatName);
+  form.SetStartRow(1);
+  form.SetStartColumn(1);
+  // A read leaves no report job behind, whatever its outcome.
+  ReleaseJobOnExit release{form};
+  if (!IsBareFileName(fileName)) return record;
+  if (!form.LoadFormat(AnsiString::FromUnicode(fileName), printer, labelData)) return record;
+  TQuickRep* report = form.QuickRep;
+  if (report == nullptr) return record;  // a file without a report named QuickRep
+
+  record->FFormatName = AnsiString::FromUnicode(report->ReportTitle());
+  const TQRPage& page = report->Page();
+  const TQRPaperSize paper = page.PaperSize();
+  const TPrinterOrientation orientation = page.Orientation();
+  if (paper == Custom) {
+    record->SetPageType(5);
+  } else {
+    for (int type = 0; type < 5; ++type) {
+      if (kPageTypes[type].paper == paper && kPageTypes[type].orientation == orientation) {
+        record->SetPageType(type);
+        break;
+      }
+    }
+  }
+  // Any other paper, and B5 in landscape, keep type 0 with the page's own sizes.
+  record->SetPageHeight(page.Length());
+  record->SetPageWidth(page.Width());
+  record->SetTopMargin(page.TopMargin());
+  record->SetSideMargin(page.LeftMargin());
+  record->SetColumns(page.Columns());
+
+  // The Hint is the copy of the label height that counts; an empty one is
+  // filled from the detail band.
+  if (report->Hint().empty()) {
+    const TQRCustomBand* band = report->BandOfType(rbDetail);
+    report->SetHint(FloatToStr(band ? band->Size().Height() : 0.0));
+  }
+  record->SetLabelHeight(StrToFloat(report->Hint()));  // EConvertError reaches the caller
+  record->SetLabelWidth((record->FPageWidth - 2 * record->FSideMargin -
+                         (record->FColumns - 1) * page.ColumnSpace()) /
+                        record->FColumns);
+  const double usableHeight = record->FPageHeight - 2 * record->FTopMargin;
+  record->SetRows(RowsThatFit(usableHeight, record->FLabelHeight));
+  record->SetHorizontalPitch(page.ColumnSpace() + record->FLabelWidth);
+  record->SetVerticalPitch(usableHeight / record->FRows);
+  record->FQuickRep = report;
+  record->FModifiable = form.Tag() != 1;
+  return record;
+}
+
+void ApplyPageRecord(TFImpresionEtiquetas& form, TPaginaEtiqueta& record, TPrinter* printer,
+                     TDataSet* labelData) {
+  if (record.FQuickRep == nullptr || form.QuickRep == nullptr) {
+    form.ClearFormat();
+    auto* report = new TQuickRep(&form);
+    report->SetName(u"QuickRep");
+    report->SetParent(&form);
+    form.QuickRep = report;
+    form.BindDataSet(labelData);
+    report->SetUnits(MM);
+    report->Bands().SetHasDetail(true);
+    auto* band = dynamic_cast<TQRBand*>(report->BandOfType(rbDetail));
+    if (band) band->SetName(u"DetailBand");
+    form.DetailBand = band;
+    form.NewReportJob();
+    if (printer) {
+      report->PrinterSettings().SetPrinterIndex(printer->PrinterIndex());
+      report->PrinterSettings().SetCopies(printer->Copies());
+    }
+    record.FQuickRep = report;
+  }
+  TQuickRep& report = *form.QuickRep;
+  report.SetReportTitle(record.FFormatName.ToUnicode());
+  TQRPage& page = report.Page();
+  if (record.FPageType >= 0 && record.FPageType < kCustomPageType) {
+    page.SetPaperSize(kPageTypes[record.FPageType].paper);
+    page.SetOrientation(kPageTypes[record.FPageType].orientation);
+  } else if (record.FPageType == kCustomPageType) {
+    page.SetPaperSize(Custom);
+  }
+  page.SetWidth(record.FPageWidth);
+  page.SetLength(record.FPageHeight);
+  page.SetTopMargin(record.FTopMargin);
+  page.SetLeftMargin(record.FSideMargin);
+  page.SetRightMargin(record.FSideMargin);
+  page.SetBottomMargin(record.FTopMargin);
+  page.SetColumns(record.FColumns);
+  page.SetColumnSpace(record.FHorizontalPitch - record.FLabelWidth);
+  if (TQRCustomBand* band = report.BandOfType(rbDetail)) {
+    band->Size().SetWidth(record.FLabelWidth);
+    band->Size().SetHeight(record.FLabelHeight);
+  }
+  report.SetHint(FloatToStr(record.FLabelHeight));
+  // Named, so that the format file keeps it and every load restores it.
+  report.BeforePrint.Set([&form](TQuickRep* r, bool& p) { form.QuickRepBeforePrint(r, p); },
+                         "QuickRepBeforePrint");
+}
