@@ -22,7 +22,7 @@ struct PageTypeInfo {
 
 // Types 0 to 4; type 5 is the Custom paper with the record's own size.
 constexpr PageTypeInfo kPageTypes[5] = {
-    {A4, poPortrait, 210, 297}, {A4, poLandscape, 297, 210}, {A5, poPortrait, 148, 210},
+    {A4, poPortrait, 210, 297},  {A4, poLandscape, 297, 210}, {A5, poPortrait, 148, 210},
     {A5, poLandscape, 210, 148}, {B5, poPortrait, 182, 257},
 };
 constexpr int kCustomPageType = 5;
@@ -55,9 +55,9 @@ struct ReleaseJobOnExit {
 
 }  // namespace
 
-const char* const TPaginaEtiqueta::kPageTypeNames[6] = {
-    "A4 (210 x 297 mm)",          "A4 Horizontal (29,7 x 21 cm)", "A5 (148 x 210 mm)",
-    "A5 Horizontal (210 x 148 mm)", "B5 (182 x 257 mm)",           "A Medida"};
+const char* const TPaginaEtiqueta::kPageTypeNames[6] = {"A4 (210 x 297 mm)", "A4 Horizontal (29,7 x 21 cm)",
+                                                        "A5 (148 x 210 mm)", "A5 Horizontal (210 x 148 mm)",
+                                                        "B5 (182 x 257 mm)", "A Medida"};
 
 TPaginaEtiqueta::TPaginaEtiqueta() {
   SetPageType(0);
@@ -169,9 +169,9 @@ std::unique_ptr<TPaginaEtiqueta> ReadPageRecord(const AnsiString& formatName, TI
     report->SetHint(FloatToStr(band ? band->Size().Height() : 0.0));
   }
   record->SetLabelHeight(StrToFloat(report->Hint()));  // EConvertError reaches the caller
-  record->SetLabelWidth((record->FPageWidth - 2 * record->FSideMargin -
-                         (record->FColumns - 1) * page.ColumnSpace()) /
-                        record->FColumns);
+  record->SetLabelWidth(
+      (record->FPageWidth - 2 * record->FSideMargin - (record->FColumns - 1) * page.ColumnSpace()) /
+      record->FColumns);
   const double usableHeight = record->FPageHeight - 2 * record->FTopMargin;
   record->SetRows(RowsThatFit(usableHeight, record->FLabelHeight));
   record->SetHorizontalPitch(page.ColumnSpace() + record->FLabelWidth);

@@ -147,8 +147,7 @@ inline std::string FormatFileText(const FormatSpec& f) {
   l.push_back("    Page.Orientation = " + f.orientation);
   l.push_back("    Page.PaperSize = " + f.paper);
   l.push_back("    Page.Values = (");
-  for (double v : {f.top, f.length, f.bottom, f.width, f.left, f.right})
-    l.push_back("      " + num(v));
+  for (double v : {f.top, f.length, f.bottom, f.width, f.left, f.right}) l.push_back("      " + num(v));
   l.push_back("      " + num(f.columnSpace) + ")");
   l.push_back("    ReportTitle = " + FormString(f.title));
   l.push_back("    Units = MM");

@@ -65,12 +65,9 @@ class LabelPrintHooks : public ::testing::Test {
 TEST_F(LabelPrintHooks, ControlsPrintByTheirTag) {
   FormatSpec spec;
   spec.controls = {
-      {"TQRDBText", "Importe", 3, u"TARIFA1", u""},
-      {"TQRDBText", "Codigo", 2, u"CODIGO_", u""},
-      {"TQRDBText", "Nombre", 0, u"NOMBRE", u""},
-      {"TQRExpr", "ImporteExpr", 3, u"TARIFA1 * 2", u""},
-      {"TQRExpr", "CodigoExpr", 2, u"CODIGO_", u""},
-      {"TQRDBText", "NoNumero", 3, u"NOMBRE", u""},
+      {"TQRDBText", "Importe", 3, u"TARIFA1", u""},  {"TQRDBText", "Codigo", 2, u"CODIGO_", u""},
+      {"TQRDBText", "Nombre", 0, u"NOMBRE", u""},    {"TQRExpr", "ImporteExpr", 3, u"TARIFA1 * 2", u""},
+      {"TQRExpr", "CodigoExpr", 2, u"CODIGO_", u""}, {"TQRDBText", "NoNumero", 3, u"NOMBRE", u""},
       {"TQRLabel", "Texto", 0, u"Oferta", u""},
   };
   Load(spec);
@@ -85,16 +82,23 @@ TEST_F(LabelPrintHooks, ControlsPrintByTheirTag) {
   ASSERT_EQ(ean13.size(), 14u);
   const std::vector<Case> cases = {
       // Decimal comma, thousands point, the euro after a blank.
-      {u"Mesa", u"5901234123457", 1234.5,
+      {u"Mesa",
+       u"5901234123457",
+       1234.5,
        {u"1.234,50 " + std::u16string(kEuro), ean13, u"Mesa", u"2.469,00 " + std::u16string(kEuro), ean13,
         u"#error#", u"Oferta"}},
-      {u"Silla", u"96385074", -3,
-       {u"-3,00 " + std::u16string(kEuro), ean8, u"Silla", u"-6,00 " + std::u16string(kEuro), ean8, u"#error#",
-        u"Oferta"}},
+      {u"Silla",
+       u"96385074",
+       -3,
+       {u"-3,00 " + std::u16string(kEuro), ean8, u"Silla", u"-6,00 " + std::u16string(kEuro), ean8,
+        u"#error#", u"Oferta"}},
       // Ten digits are no bar code; an empty amount field prints nothing (the
       // expression over it counts the empty value as 0).
-      {u"123", u"1234567890", std::nullopt,
-       {u"", u"", u"123", u"0,00 " + std::u16string(kEuro), u"", u"123,00 " + std::u16string(kEuro), u"Oferta"}},
+      {u"123",
+       u"1234567890",
+       std::nullopt,
+       {u"", u"", u"123", u"0,00 " + std::u16string(kEuro), u"", u"123,00 " + std::u16string(kEuro),
+        u"Oferta"}},
   };
   for (const Case& c : cases) window.AddLabel(c.nombre, c.codigo, c.tarifa);
 
@@ -126,7 +130,8 @@ TEST_F(LabelPrintHooks, AnAmountControlKeepsItsOwnMaskInEveryPass) {
 
 TEST_F(LabelPrintHooks, TheRunnersMaskFormatsAmountsWithoutOne) {
   FormatSpec spec;
-  spec.controls = {{"TQRDBText", "Tarifa", 1, u"TARIFA1", u""}, {"TQRDBText", "Propio", 1, u"TARIFA1", u"0.00"}};
+  spec.controls = {{"TQRDBText", "Tarifa", 1, u"TARIFA1", u""},
+                   {"TQRDBText", "Propio", 1, u"TARIFA1", u"0.00"}};
   Load(spec);
   window.AddLabel(u"a", u"", 1234.5);
   window.AddLabel(u"b", u"", -3);
@@ -217,7 +222,8 @@ TEST_F(LabelPrintHooks, AReportWithoutItsBeforePrintHandlerPrintsWithoutHooks) {
 
 TEST_F(LabelPrintHooks, TheHooksAreNotWrittenToTheFormatFile) {
   FormatSpec spec;
-  spec.controls = {{"TQRDBText", "Importe", 3, u"TARIFA1", u"0.0"}, {"TQRLabel", "Texto", -1, u"Oferta", u""}};
+  spec.controls = {{"TQRDBText", "Importe", 3, u"TARIFA1", u"0.0"},
+                   {"TQRLabel", "Texto", -1, u"Oferta", u""}};
   Load(spec);
   window.AddLabel(u"a", u"", 2);
   Pass(2);

@@ -28,8 +28,8 @@ struct Geometry {
 };
 
 Geometry Of(const TPaginaEtiqueta& r) {
-  return {r.FPageType,  r.FPageWidth, r.FPageHeight,     r.FTopMargin,     r.FSideMargin,  r.FColumns,
-          r.FRows,      r.FHorizontalPitch, r.FVerticalPitch, r.FLabelWidth, r.FLabelHeight};
+  return {r.FPageType, r.FPageWidth,       r.FPageHeight,    r.FTopMargin,  r.FSideMargin, r.FColumns,
+          r.FRows,     r.FHorizontalPitch, r.FVerticalPitch, r.FLabelWidth, r.FLabelHeight};
 }
 
 void ExpectGeometry(const TPaginaEtiqueta& r, const Geometry& g) {
@@ -69,9 +69,9 @@ TEST(TPaginaEtiqueta, PageTypesSetTheirSizes) {
     double width, height;
   };
   const Case cases[] = {
-      {{1}, 1, 297, 210},     {{2}, 2, 148, 210},  {{3}, 3, 210, 148}, {{4}, 4, 182, 257},
-      {{4, 0}, 0, 210, 297},  {{3, 7}, 0, 210, 297}, {{3, -1}, 0, 210, 297},
-      {{3, 5}, 5, 210, 148},  // a size of its own keeps the sizes it has
+      {{1}, 1, 297, 210},     {{2}, 2, 148, 210},    {{3}, 3, 210, 148},
+      {{4}, 4, 182, 257},     {{4, 0}, 0, 210, 297}, {{3, 7}, 0, 210, 297},
+      {{3, -1}, 0, 210, 297}, {{3, 5}, 5, 210, 148},  // a size of its own keeps the sizes it has
   };
   for (const Case& c : cases) {
     TPaginaEtiqueta r;
@@ -190,24 +190,32 @@ TEST_F(PageRecords, GeometryIsDerivedFromThePageAndTheLabelHeight) {
   // Page.Values hold the paper's own size, as the writer puts them.
   const Case cases[] = {
       {"three columns with a gap",
-       spec([](FormatSpec& f) {
-         f.columns = 3, f.left = f.right = 50, f.columnSpace = 25, f.hint = u"37";
-       }),
+       spec([](FormatSpec& f) { f.columns = 3, f.left = f.right = 50, f.columnSpace = 25, f.hint = u"37"; }),
        {0, 210, 297, 0, 5, 3, 8, 67.5, 297.0 / 8, 65, 37}},
       {"rows truncated, the vertical pitch above the label",
        spec([](FormatSpec& f) { f.top = f.bottom = 105, f.hint = u"35"; }),
        {0, 210, 297, 10.5, 0, 1, 7, 210, 276.0 / 7, 210, 35}},
       {"a label taller than the page",
-       spec([](FormatSpec& f) { f.hint = u"400"; }), {0, 210, 297, 0, 0, 1, 1, 210, 400, 210, 400}},
-      {"a label height of 0", spec([](FormatSpec& f) { f.hint = u"0"; }), {0, 210, 297, 0, 0, 1, 1, 210, 297, 210, 0}},
-      {"A5 landscape", spec([](FormatSpec& f) { f.paper = "A5", f.orientation = "poLandscape", f.width = 2100, f.length = 1480, f.hint = u"20"; }),
+       spec([](FormatSpec& f) { f.hint = u"400"; }),
+       {0, 210, 297, 0, 0, 1, 1, 210, 400, 210, 400}},
+      {"a label height of 0",
+       spec([](FormatSpec& f) { f.hint = u"0"; }),
+       {0, 210, 297, 0, 0, 1, 1, 210, 297, 210, 0}},
+      {"A5 landscape",
+       spec([](FormatSpec& f) {
+         f.paper = "A5", f.orientation = "poLandscape", f.width = 2100, f.length = 1480, f.hint = u"20";
+       }),
        {3, 210, 148, 0, 0, 1, 7, 210, 148.0 / 7, 210, 20}},
-      {"B5 portrait", spec([](FormatSpec& f) { f.paper = "B5", f.width = 1820, f.length = 2570, f.hint = u"25,5"; }),
+      {"B5 portrait",
+       spec([](FormatSpec& f) { f.paper = "B5", f.width = 1820, f.length = 2570, f.hint = u"25,5"; }),
        {4, 182, 257, 0, 0, 1, 10, 182, 25.7, 182, 25.5}},
       {"B5 landscape matches no type but keeps the page's sizes",
-       spec([](FormatSpec& f) { f.paper = "B5", f.orientation = "poLandscape", f.width = 2570, f.length = 1820, f.hint = u"20"; }),
+       spec([](FormatSpec& f) {
+         f.paper = "B5", f.orientation = "poLandscape", f.width = 2570, f.length = 1820, f.hint = u"20";
+       }),
        {0, 257, 182, 0, 0, 1, 9, 257, 182.0 / 9, 257, 20}},
-      {"Letter matches no type", spec([](FormatSpec& f) { f.paper = "Letter", f.width = 2159, f.length = 2794, f.hint = u"20"; }),
+      {"Letter matches no type",
+       spec([](FormatSpec& f) { f.paper = "Letter", f.width = 2159, f.length = 2794, f.hint = u"20"; }),
        {0, 215.9, 279.4, 0, 0, 1, 13, 215.9, 279.4 / 13, 215.9, 20}},
       {"a custom paper in landscape",
        spec([](FormatSpec& f) {
@@ -401,7 +409,7 @@ TEST_F(PageRecords, RecordsComeBackFromTheFilesTheyAreSavedIn) {
 
       const auto back = Read(c.name);
       EXPECT_EQ(back->FFormatName, AnsiString(c.name));
-      const Geometry derived = {c.type,  c.width, c.height, c.top,         c.side,        c.columns,
+      const Geometry derived = {c.type, c.width,  c.height, c.top,        c.side,       c.columns,
                                 c.rows, c.hPitch, c.vPitch, c.labelWidth, c.labelHeight};
       ExpectGeometry(*back, derived);
 

@@ -105,7 +105,8 @@ TEST_F(LabelReportForm, IsBuiltFromItsFormFile) {
     EXPECT_EQ(v, 0.0);
   EXPECT_EQ(rep->Units(), MM);
   EXPECT_EQ(rep->ReportTitle(), u"Etiquetas");
-  EXPECT_EQ(rep->Functions().Names(), (std::vector<UnicodeString>{u"PAGENUMBER", u"COLUMNNUMBER", u"REPORTTITLE"}));
+  EXPECT_EQ(rep->Functions().Names(),
+            (std::vector<UnicodeString>{u"PAGENUMBER", u"COLUMNNUMBER", u"REPORTTITLE"}));
   EXPECT_TRUE(rep->PrintIfEmpty());
   EXPECT_EQ(rep->PrinterSettings().Copies(), 1);
   EXPECT_EQ(rep->BeforePrint.HandlerName(), "QuickRepBeforePrint");
@@ -295,8 +296,9 @@ TEST_F(LabelReportForm, AHandMadeFormatLoadsWithItsTag) {
   // The form keeps its own name, by which other forms' files refer to it.
   EXPECT_EQ(form->Name(), u"FImpresionEtiquetas");
   ASSERT_TRUE(form->SaveFormat("EtqArt_mano2.dfm"));
-  EXPECT_EQ(ReadBytes(InLabels("EtqArt_mano2.dfm")).rfind("object FImpresionEtiquetas: TFImpresionEtiquetas", 0),
-            0u);
+  EXPECT_EQ(
+      ReadBytes(InLabels("EtqArt_mano2.dfm")).rfind("object FImpresionEtiquetas: TFImpresionEtiquetas", 0),
+      0u);
 }
 
 TEST_F(LabelReportForm, AFailedSaveKeepsTheOldFile) {
@@ -325,8 +327,8 @@ TEST_F(LabelReportForm, AFileThatCannotBeCreatedRaises) {
   // A name must stay a file of the labels folder.
   TempDir elsewhere;
   for (const std::string& name :
-       {std::string("../EtqArt_fuera.dfm"), (elsewhere / "EtqArt_fuera.dfm").string(), std::string("a\\b.dfm"),
-        std::string(".."), std::string("")}) {
+       {std::string("../EtqArt_fuera.dfm"), (elsewhere / "EtqArt_fuera.dfm").string(),
+        std::string("a\\b.dfm"), std::string(".."), std::string("")}) {
     SCOPED_TRACE(name);
     EXPECT_THROW(form->SaveFormat(AnsiString(name)), EFCreateError);
   }
