@@ -31,12 +31,6 @@ double NotNegative(double value) {
   return value < 0 ? 0 : value;
 }
 
-// The catalogue's file names are bare names of the labels folder; one with a
-// folder part (a hand-edited catalogue) is taken as no file at all.
-bool IsBareFileName(const UnicodeString& name) {
-  return !name.empty() && name.find_first_of(u"/\\:") == UnicodeString::npos && name != u"." && name != u"..";
-}
-
 // Whole labels of `labelHeight` in `usableHeight`, truncated; 1 when none
 // fit or the height is 0 (or no number), and never past what an int holds.
 int RowsThatFit(double usableHeight, double labelHeight) {
@@ -136,7 +130,8 @@ std::unique_ptr<TPaginaEtiqueta> ReadPageRecord(const AnsiString& formatName, TI
   form.SetStartColumn(1);
   // A read leaves no report job behind, whatever its outcome.
   ReleaseJobOnExit release{form};
-  if (!IsBareFileName(fileName)) return record;
+  // A catalogue edited by hand may name a file elsewhere: it is not read.
+  if (!TFImpresionEtiquetas::IsFormatFileName(AnsiString::FromUnicode(fileName))) return record;
   if (!form.LoadFormat(AnsiString::FromUnicode(fileName), printer, labelData)) return record;
   TQuickRep* report = form.QuickRep;
   if (report == nullptr) return record;  // a file without a report named QuickRep

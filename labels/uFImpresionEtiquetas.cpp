@@ -149,10 +149,14 @@ void TFImpresionEtiquetas::NewReportJob() {
   if (QuickRep) FReportJob = std::make_unique<TInforme>(QuickRep, FReportFilter.get());
 }
 
+bool TFImpresionEtiquetas::IsFormatFileName(const AnsiString& name) {
+  const std::string& bytes = name.Bytes();
+  return !bytes.empty() && !HasFolderPart(name) && bytes != "." && bytes != "..";
+}
+
 bool TFImpresionEtiquetas::SaveFormat(const AnsiString& fileName) {
   // The name comes from the catalogue: it must stay a file of the labels folder.
-  const std::string& bytes = fileName.Bytes();
-  if (bytes.empty() || HasFolderPart(fileName) || bytes == "." || bytes == "..")
+  if (!IsFormatFileName(fileName))
     throw EFCreateError(u"Cannot create file \"" + fileName.ToUnicode() +
                         u"\". Not a file name of the labels folder");
   const String path = TVistaPaths::Instance()->LabelsFilePath(fileName).ToUnicode();

@@ -79,6 +79,11 @@ class TFImpresionEtiquetas : public TStreamedForm {
   // holds is bound: data set, the detail band's BeforePrint, a new report
   // job, the printer's index and copies (printer may be null).
   bool LoadFormat(const AnsiString& name, TPrinter* printer, TDataSet* dataSet);
+  // True for a name that is one file of the labels folder: not empty, no
+  // folder part, not "." or "..". What SaveFormat accepts, and what a name
+  // taken from the catalogue must be before it is loaded.
+  static bool IsFormatFileName(const AnsiString& name);
+
   // FBoundDataSet forgotten and the report job freed; the report keeps its data set.
   void ReleaseReportJob();
 
