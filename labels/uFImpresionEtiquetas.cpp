@@ -83,6 +83,7 @@ TFImpresionEtiquetas::TFImpresionEtiquetas(TComponent* owner) : TStreamedForm(ow
 }
 
 TFImpresionEtiquetas::~TFImpresionEtiquetas() {
+  destroying_ = true;
   DoDestroy();
   ReleaseReportJob();
   // The components go while the fields that follow them still exist.
@@ -90,12 +91,15 @@ TFImpresionEtiquetas::~TFImpresionEtiquetas() {
   if (FImpresionEtiquetas == this) FImpresionEtiquetas = nullptr;
 }
 
+// A format file may bind these two to other events of the same kind (a
+// report's AfterPrint, say): the filter that a report job refers to is then
+// neither replaced nor freed before the form itself goes.
 void TFImpresionEtiquetas::FormCreate(TComponent* /*sender*/) {
-  FReportFilter = std::make_unique<TDBFiltro>(static_cast<TDataSet*>(nullptr), nullptr);
+  if (!FReportFilter) FReportFilter = std::make_unique<TDBFiltro>(static_cast<TDataSet*>(nullptr), nullptr);
 }
 
 void TFImpresionEtiquetas::FormDestroy(TComponent* /*sender*/) {
-  FReportFilter.reset();
+  if (destroying_) FReportFilter.reset();
 }
 
 void TFImpresionEtiquetas::Notification(TComponent* component, TOperation operation) {

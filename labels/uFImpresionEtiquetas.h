@@ -116,6 +116,7 @@ class TFImpresionEtiquetas : public TStreamedForm {
   // The mask each amount control had when the hooks first met it in the
   // loaded format (empty: the default mask). Kept until the control goes.
   std::unordered_map<const TComponent*, UnicodeString> FAmountMasks;
+  bool destroying_ = false;
 };
 
 // The label report form of the open label window (created and freed by it).

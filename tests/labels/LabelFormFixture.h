@@ -125,6 +125,7 @@ struct FormatSpec {
   double bandHeight = 200, bandWidth = 2100;
   std::vector<ControlSpec> controls;
   std::vector<ControlSpec> titleControls;  // on a title band before the detail band
+  std::vector<std::string> reportLines;    // further properties of the report, as written
 };
 
 inline std::string FormatFileText(const FormatSpec& f) {
@@ -151,6 +152,7 @@ inline std::string FormatFileText(const FormatSpec& f) {
   l.push_back("      " + num(f.columnSpace) + ")");
   l.push_back("    ReportTitle = " + FormString(f.title));
   l.push_back("    Units = MM");
+  for (const std::string& line : f.reportLines) l.push_back("    " + line);
   auto band = [&](const char* name, const char* type, const std::vector<ControlSpec>& controls) {
     l.push_back(std::string("    object ") + name + ": TQRBand");
     l.push_back("      Size.Values = (");

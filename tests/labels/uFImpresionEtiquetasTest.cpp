@@ -354,6 +354,33 @@ TEST_F(LabelReportForm, ClearFormatEmptiesTheFormAndReleasesTheJob) {
   EXPECT_EQ(form->FReportJob, nullptr);
 }
 
+TEST_F(LabelReportForm, TheFilterOfTheReportJobLivesAsLongAsTheForm) {
+  // A file may bind the form's create and destroy handlers to report events
+  // of the same kind; a print must then neither free nor replace the filter.
+  EnsureGuiApp();
+  FormatSpec spec = SimpleFormat();
+  spec.reportLines = {"AfterPrint = FormDestroy", "AfterPreview = FormCreate"};
+  WriteFormat("EtqArt_eventos.dfm", spec);
+  ASSERT_TRUE(form->LoadFormat("EtqArt_eventos.dfm", &printer, window.data));
+  window.AddLabel(u"a", u"", 1);
+  TDBFiltro* filter = form->FReportFilter.get();
+  TQRPrinter pages;
+  QRLayoutEngine::Generate(*form->QuickRep, pages);
+  form->QuickRep->AfterPreview(form->QuickRep);
+  EXPECT_EQ(form->FReportFilter.get(), filter);
+  ASSERT_NE(form->FReportJob, nullptr);
+  EXPECT_EQ(form->FReportJob->FFilter, filter);
+
+  bool asked = false;
+  form->FReportJob->FOnBeforeRun = [&](TInforme* run) {
+    asked = true;
+    run->FContinue = false;
+  };
+  TInformes runner;
+  runner.Execute(form->FReportJob.get());  // the filter runs first
+  EXPECT_TRUE(asked);
+}
+
 TEST_F(LabelReportForm, ALabelDataSetFreedWhileBoundIsForgotten) {
   auto* data = new TJvMemoryData(nullptr);
   ASSERT_FALSE(form->LoadFormat("no_such_file.dfm", &printer, data));
