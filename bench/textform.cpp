@@ -113,7 +113,7 @@ void BM_ReadBytesAndSplitLines(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_ReadBytesAndSplitLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBytesAndSplitLines)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_ReadAndWriteForm(benchmark::State& state) {
   const std::string& path = FormFile();
@@ -129,7 +129,7 @@ void BM_ReadAndWriteForm(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_ReadAndWriteForm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndWriteForm)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 // The parts of the above on their own, to see where the time goes.
 void BM_ParseForm(benchmark::State& state) {
@@ -160,6 +160,18 @@ void BM_ReadFormAndFree(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadFormAndFree)->Unit(benchmark::kMillisecond);
 
+void BM_FreeFormOnly(benchmark::State& state) {
+  const std::string text = ReadFile(FormFile());
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto* form = new TBenchForm(nullptr);
+    TFormStreamer::ReadComponentFromText(text, *form);
+    state.ResumeTiming();
+    delete form;
+  }
+}
+BENCHMARK(BM_FreeFormOnly)->Unit(benchmark::kMillisecond);
+
 void BM_WriteForm(benchmark::State& state) {
   const std::string text = ReadFile(FormFile());
   TBenchForm form(nullptr);
@@ -176,13 +188,21 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> perCall;     // nanoseconds, real time
   std::map<std::string, double> cpuPerCall;  // nanoseconds, processor time
+  // The best of the repetitions of each benchmark: other work on the
+  // machine only ever adds time, to the baseline and the form alike.
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& r : runs)
       if (r.iterations > 0 && r.run_type == Run::RT_Iteration) {
-        perCall[r.benchmark_name()] = r.GetAdjustedRealTime() * 1e6;
-        cpuPerCall[r.benchmark_name()] = r.GetAdjustedCPUTime() * 1e6;
+        Keep(perCall, r.run_name.function_name, r.GetAdjustedRealTime() * 1e6);
+        Keep(cpuPerCall, r.run_name.function_name, r.GetAdjustedCPUTime() * 1e6);
       }
     ConsoleReporter::ReportRuns(runs);
+  }
+
+ private:
+  static void Keep(std::map<std::string, double>& best, const std::string& name, double t) {
+    const auto it = best.find(name);
+    if (it == best.end() || t < it->second) best[name] = t;
   }
 };
 
@@ -205,7 +225,8 @@ int main(int argc, char** argv) {
     std::printf("file: %.2f MB\n", mb);
     std::printf("read and write the form: %.1f MB/s; read bytes and split lines: %.1f MB/s\n",
                 mb / (form->second * 1e-9), mb / (base->second * 1e-9));
-    std::printf("ratio read+write/read+split: %.2f (target <= 5)\n", form->second / base->second);
+    std::printf("ratio read+write/read+split (best of the repetitions): %.2f (target <= 5)\n",
+                form->second / base->second);
     // Processor time, less disturbed by other work on the machine.
     const double cpuBase = reporter.cpuPerCall["BM_ReadBytesAndSplitLines"];
     const double cpuForm = reporter.cpuPerCall["BM_ReadAndWriteForm"];

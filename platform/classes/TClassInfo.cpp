@@ -94,32 +94,70 @@ char Fold(char c) {
 
 // Blind to ASCII case and to a few other pairs ('@' and '`' ...), which
 // only makes such names share a slot; equality decides. Eight bytes at a
-// time, as names are short.
+// time, as names are short; a tail is read as loads that may overlap what
+// came before, never beyond the name.
 std::size_t FoldedHash(std::string_view s) {
   constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
   constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+  const auto mix = [](std::uint64_t h, std::uint64_t w) {
+    h = (h ^ (w | kBlanks)) * kMul;
+    return h ^ (h >> 32);
+  };
   std::uint64_t h = (s.size() + 1) * kMul;
   const char* p = s.data();
-  std::size_t n = s.size();
-  for (; n >= 8; p += 8, n -= 8) {
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    h = (h ^ (w | kBlanks)) * kMul;
-    h ^= h >> 32;
-  }
-  if (n) {
-    std::uint64_t w = 0;
-    for (std::size_t i = 0; i < n; ++i)
-      w |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
-    h = (h ^ (w | kBlanks)) * kMul;
-    h ^= h >> 32;
+  const std::size_t n = s.size();
+  if (n >= 8) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      h = mix(h, w);
+    }
+    if (i < n) {
+      std::uint64_t w;
+      std::memcpy(&w, p + n - 8, 8);
+      h = mix(h, w);
+    }
+  } else if (n >= 4) {
+    std::uint32_t a, b;
+    std::memcpy(&a, p, 4);
+    std::memcpy(&b, p + n - 4, 4);
+    h = mix(h, a | (static_cast<std::uint64_t>(b) << 32));
+  } else if (n > 0) {
+    const auto byte = [&](std::size_t i) {
+      return static_cast<std::uint64_t>(static_cast<unsigned char>(p[i]));
+    };
+    h = mix(h, byte(0) | (byte(n / 2) << 8) | (byte(n - 1) << 16));
   }
   return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
+// Equal bytes, for names of the same size; short names by loads that may
+// overlap, as a call to memcmp costs more than the comparison.
+bool SameBytes(const char* a, const char* b, std::size_t n) {
+  const auto load8 = [](const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+  };
+  const auto load4 = [](const char* p) {
+    std::uint32_t w;
+    std::memcpy(&w, p, 4);
+    return w;
+  };
+  if (n >= 8 && n <= 16) return load8(a) == load8(b) && load8(a + n - 8) == load8(b + n - 8);
+  if (n >= 4 && n < 8) return load4(a) == load4(b) && load4(a + n - 4) == load4(b + n - 4);
+  if (n < 4) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
+  return std::memcmp(a, b, n) == 0;
+}
+
 bool SameFolded(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  if (std::memcmp(a.data(), b.data(), a.size()) == 0) return true;  // written as declared
+  if (SameBytes(a.data(), b.data(), a.size())) return true;  // written as declared
   for (std::size_t i = 0; i < a.size(); ++i)
     if (a[i] != b[i] && Fold(a[i]) != Fold(b[i])) return false;
   return true;

@@ -4,11 +4,6 @@
 
 namespace {
 
-char16_t FoldCase(char16_t c) {
-  if (c >= u'a' && c <= u'z') return static_cast<char16_t>(c - u'a' + u'A');
-  return c;
-}
-
 // Removes one entry. The search runs from the back: components and their
 // notifications mostly go in the reverse order of their coming, which makes
 // freeing a form of n components linear rather than quadratic.
@@ -20,16 +15,6 @@ bool EraseOne(std::vector<TComponent*>& list, TComponent* item) {
 }
 
 }  // namespace
-
-std::size_t TNameHash::operator()(const UnicodeString& s) const noexcept {
-  std::size_t h = 1469598103934665603ull;
-  for (char16_t c : s) h = (h ^ FoldCase(c)) * 1099511628211ull;
-  return h;
-}
-
-bool TNameEqual::operator()(const UnicodeString& a, const UnicodeString& b) const noexcept {
-  return SameText(a, b);
-}
 
 bool IsValidIdent(const UnicodeString& name) {
   if (name.empty()) return false;
@@ -47,16 +32,13 @@ void TComponent::SetName(const UnicodeString& name) {
   if (!name.empty() && !IsValidIdent(name))
     throw EComponentError(u"'" + name + u"' is not a valid component name");
   if (!name.empty() && owner_) {
-    auto it = owner_->byName_.find(name);
-    if (it != owner_->byName_.end() && it->second != this)
-      throw EComponentError(u"A component named " + name + u" already exists");
+    const TComponent* holder = owner_->byName_.Find(name);
+    if (holder && holder != this) throw EComponentError(u"A component named " + name + u" already exists");
   }
-  if (owner_ && !name_.empty()) {
-    auto old = owner_->byName_.find(name_);
-    if (old != owner_->byName_.end() && old->second == this) owner_->byName_.erase(old);
-  }
+  // The old key views name_, so it goes before name_ changes.
+  if (owner_ && !name_.empty()) owner_->byName_.Erase(name_, this);
   name_ = name;
-  if (owner_ && !name_.empty()) owner_->byName_[name_] = this;
+  if (owner_ && !name_.empty()) owner_->byName_.Insert(name_, this);
 }
 
 TComponent::TComponent(TComponent* owner) {
@@ -82,8 +64,7 @@ TComponent::~TComponent() {
 
 TComponent* TComponent::FindComponent(const UnicodeString& name) const {
   if (name.empty()) return nullptr;
-  auto it = byName_.find(name);
-  return it == byName_.end() ? nullptr : it->second;
+  return byName_.Find(name);
 }
 
 void TComponent::InsertComponent(TComponent* component) {
@@ -93,7 +74,7 @@ void TComponent::InsertComponent(TComponent* component) {
   component->owner_ = this;
   // A second component of the same name keeps the first one findable, as
   // a linear search by list order would.
-  if (!component->name_.empty() && !byName_.emplace(component->name_, component).second) ++sharedNames_;
+  if (!component->name_.empty() && !byName_.Insert(component->name_, component)) ++sharedNames_;
   Notification(component, TOperation::opInsert);
 }
 
@@ -101,19 +82,15 @@ void TComponent::RemoveComponent(TComponent* component) {
   if (!component || component->owner_ != this) return;
   Notification(component, TOperation::opRemove);
   EraseOne(components_, component);
-  if (!component->name_.empty()) {
-    auto it = byName_.find(component->name_);
-    if (it != byName_.end() && it->second == component) {
-      byName_.erase(it);
-      // Another owned component of the same name (inserted with it) takes its place.
-      if (sharedNames_ > 0)
-        for (TComponent* c : components_)
-          if (SameText(c->name_, component->name_)) {
-            byName_.emplace(c->name_, c);
-            --sharedNames_;
-            break;
-          }
-    }
+  if (!component->name_.empty() && byName_.Erase(component->name_, component)) {
+    // Another owned component of the same name (inserted with it) takes its place.
+    if (sharedNames_ > 0)
+      for (TComponent* c : components_)
+        if (SameText(c->name_, component->name_)) {
+          byName_.Insert(c->name_, c);
+          --sharedNames_;
+          break;
+        }
   }
   component->owner_ = nullptr;
 }

@@ -8,9 +8,9 @@
 // class library; the parent side is the virtual GetParentComponent /
 // SetParentComponent / GetChildren trio that streaming walks.
 
-#include <unordered_map>
 #include <vector>
 
+#include "platform/classes/TNameIndex.h"
 #include "platform/classes/TPersistent.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/StrUtils.h"  // SameText: component and property names compare case-blind
@@ -26,12 +26,7 @@ class EComponentError : public Exception {
 enum class TOperation { opInsert, opRemove };
 
 // Hashing and comparing names without regard to (ASCII) case.
-struct TNameHash {
-  std::size_t operator()(const UnicodeString& s) const noexcept;
-};
-struct TNameEqual {
-  bool operator()(const UnicodeString& a, const UnicodeString& b) const noexcept;
-};
+class TControl;
 
 class TComponent : public TPersistent {
  public:
@@ -68,6 +63,9 @@ class TComponent : public TPersistent {
   virtual bool HasParent() const { return false; }
   virtual TComponent* GetParentComponent() const { return nullptr; }
   virtual void SetParentComponent(TComponent* /*parent*/) {}
+  // This component as a control, or nullptr (cheaper than a dynamic_cast
+  // through a deep hierarchy, which streaming does for every component).
+  virtual TControl* AsControl() { return nullptr; }
   // The components written inside this one's object, in order. The root lists
   // what it owns that has no parent.
   virtual void GetChildren(std::vector<TComponent*>& children, const TComponent* root) const;
@@ -95,9 +93,10 @@ class TComponent : public TPersistent {
   int tag_ = 0;
   TComponent* owner_ = nullptr;
   std::vector<TComponent*> components_;
-  // Owned components by upper-case name, so that lookups and the uniqueness
-  // check stay fast in forms with thousands of components.
-  std::unordered_map<UnicodeString, TComponent*, TNameHash, TNameEqual> byName_;
+  // Owned components by name without regard to case, so that lookups and
+  // the uniqueness check stay fast in forms with thousands of components.
+  // Keys view the names held by the components themselves (no copies).
+  TNameIndex byName_;
   int sharedNames_ = 0;  // owned components inserted under a name already taken
   std::vector<TComponent*> freeNotifies_;
   bool loading_ = false;

@@ -41,7 +41,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 }
 
 void TControl::SetParentComponent(TComponent* parent) {
-  SetParent(dynamic_cast<TControl*>(parent));
+  SetParent(parent ? parent->AsControl() : nullptr);
 }
 
 void TControl::GetChildren(std::vector<TComponent*>& children, const TComponent* root) const {

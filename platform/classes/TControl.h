@@ -10,6 +10,7 @@
 
 class TControl : public TComponent {
  public:
+  TControl* AsControl() override { return this; }
   explicit TControl(TComponent* owner);
   ~TControl() override;
 

@@ -1,6 +1,8 @@
 #include "platform/classes/TFormStreamer.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <typeinfo>
@@ -436,7 +438,7 @@ class Reader : public TTextFormHandler {
               int line, TComponent* holder) {
     const std::size_t dot = path.find('.');
     const std::string_view head = path.substr(0, dot);
-    const TPropInfo* p = FindProperty(index, head);
+    const TPropInfo* p = Lookup(index, head);
     if (!p) Fail("Property " + std::string(path) + " does not exist in " + obj.ClassName(), line);
     if (dot != std::string_view::npos) {
       if (p->Kind != TPropKind::Object)
@@ -458,6 +460,22 @@ class Reader : public TTextFormHandler {
     }
   }
 
+  // A file names the same properties of the same classes over and over:
+  // the last property found for a name, by a cheap key, saves the search.
+  const TPropInfo* Lookup(const TPropertyIndex& index, std::string_view name) {
+    if (name.empty()) return FindProperty(index, name);
+    const std::size_t n = name.size();
+    const std::size_t key =
+        (n * 131 + static_cast<unsigned char>(name[0]) * 31 + static_cast<unsigned char>(name[n / 2]) * 7 +
+         static_cast<unsigned char>(name[n - 1]) + (reinterpret_cast<std::uintptr_t>(&index) >> 4)) %
+        kMemoSize;
+    Memo& m = memo_[key];
+    if (m.index == &index && m.name == name) return m.prop;
+    const TPropInfo* p = FindProperty(index, name);
+    if (p) m = Memo{&index, p->Name, p};  // the declared spelling, which files use
+    return p;
+  }
+
   static std::int64_t Ordinal(const TPropInfo& p, const TFormValue& v, int line) {
     if (v.Kind == TValueKind::Integer) return v.Int;
     if (v.Kind == TValueKind::Ident && p.Idents)
@@ -477,10 +495,11 @@ class Reader : public TTextFormHandler {
       }
       case TPropKind::Boolean:
         if (v.Kind != TValueKind::Ident) bad();
-        if (SameIdent(v.Ident, "True"))
-          p.SetOrd(obj, 1);
-        else if (SameIdent(v.Ident, "False"))
+        // Written as "True" and "False"; any case is accepted.
+        if (v.Ident == "False" || SameIdent(v.Ident, "False"))
           p.SetOrd(obj, 0);
+        else if (v.Ident == "True" || SameIdent(v.Ident, "True"))
+          p.SetOrd(obj, 1);
         else
           bad();
         return;
@@ -594,6 +613,13 @@ class Reader : public TTextFormHandler {
   std::unique_ptr<Watcher> watcher_;
   std::vector<Frame> stack_;
   std::vector<std::pair<const char*, const TPropertyIndex*>> indexes_;
+  struct Memo {
+    const TPropertyIndex* index = nullptr;
+    std::string_view name;  // the property's own name, which outlives the read
+    const TPropInfo* prop = nullptr;
+  };
+  static constexpr std::size_t kMemoSize = 251;
+  std::array<Memo, kMemoSize> memo_{};
 };
 
 // The file read once, compactly, so that a syntax error is found before

@@ -37,6 +37,7 @@ TIdentMap TIdentMap::Enumeration(std::initializer_list<const char*> names) {
 
 void TIdentMap::Index() {
   for (std::size_t i = 0; i < items_.size(); ++i) {
+    exact_.emplace(items_[i].first, items_[i].second);
     byName_.emplace(Upper(items_[i].first), items_[i].second);
     byValue_.emplace(items_[i].second, i);
   }
@@ -44,8 +45,7 @@ void TIdentMap::Index() {
 
 std::optional<std::int64_t> TIdentMap::ValueOf(std::string_view name) const {
   // Form files spell names as declared; fold case only when that misses.
-  for (std::size_t i = 0; i < items_.size() && i < 8; ++i)
-    if (items_[i].first == name) return items_[i].second;
+  if (auto e = exact_.find(name); e != exact_.end()) return e->second;
   auto it = byName_.find(Upper(name));
   if (it == byName_.end()) return std::nullopt;
   return it->second;

@@ -4,6 +4,7 @@
 // matched without regard to case, as the class library's reader does.
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -28,8 +29,13 @@ class TIdentMap {
   void Index();
   std::vector<std::pair<std::string, std::int64_t>> items_;
   // Lookups both ways; the first name of a value wins.
-  std::unordered_map<std::string, std::int64_t> byName_;   // upper-case names
-  std::unordered_map<std::int64_t, std::size_t> byValue_;  // index into items_
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::int64_t, TextHash, std::equal_to<>> exact_;  // names as declared
+  std::unordered_map<std::string, std::int64_t> byName_;                            // upper-case names
+  std::unordered_map<std::int64_t, std::size_t> byValue_;                           // index into items_
 };
 
 bool SameIdent(std::string_view a, std::string_view b);

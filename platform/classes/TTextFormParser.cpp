@@ -1,5 +1,6 @@
 #include "platform/classes/TTextFormParser.h"
 
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -8,6 +9,10 @@
 #include "platform/classes/EReadError.h"
 #include "platform/classes/TIdentMap.h"
 #include "platform/rtl/CodePage.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -31,6 +36,14 @@ bool IsIdentStart(unsigned char c) {
 bool IsIdentChar(unsigned char c) {
   return kIdentTable.bits[c] & 2;
 }
+// Widens ASCII in place; appending a range of chars to a UTF-16 string
+// would build a temporary string first.
+void AppendAscii(UnicodeString& out, std::string_view ascii) {
+  const std::size_t at = out.size();
+  out.resize(at + ascii.size());
+  for (std::size_t k = 0; k < ascii.size(); ++k) out[at + k] = static_cast<char16_t>(ascii[k]);
+}
+
 bool IsDigit(unsigned char c) {
   return c >= '0' && c <= '9';
 }
@@ -126,21 +139,30 @@ class Parser {
     const std::size_t n = s_.size();
     const char* d = s_.data();
     for (;;) {
-      // Indentation, the bulk of it: eight blanks at a time, then one by one.
-      for (std::uint64_t w; n - pos_ >= 8 && (std::memcpy(&w, d + pos_, 8), w == 0x2020202020202020ull);)
+      // Indentation, the bulk of it: a word at a time, the first byte that
+      // is no blank found from the word's low end.
+      while (n - pos_ >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, d + pos_, 8);
+        w ^= 0x2020202020202020ull;
+        if (w) {
+          pos_ += static_cast<std::size_t>(std::countr_zero(w)) / 8;
+          break;
+        }
         pos_ += 8;
+      }
       while (pos_ < n && d[pos_] == ' ') ++pos_;
       if (pos_ >= n) return;
       const char c = d[pos_];
-      if (c == ' ' || c == '\t') {
-        ++pos_;
-      } else if (c == '\n') {
+      if (c == '\n') {
         ++pos_;
         ++line_;
       } else if (c == '\r') {
         ++pos_;
-        if (pos_ < s_.size() && s_[pos_] == '\n') ++pos_;
+        if (pos_ < n && d[pos_] == '\n') ++pos_;
         ++line_;
+      } else if (c == '\t') {
+        ++pos_;
       } else {
         break;
       }
@@ -181,11 +203,11 @@ class Parser {
     const int line = line_;
     TFormObjectKind kind = TFormObjectKind::Object;
     const std::string_view word = Ident();
-    if (SameIdent(word, "object"))
+    if (Is(word, "object"))
       kind = TFormObjectKind::Object;
-    else if (SameIdent(word, "inherited"))
+    else if (Is(word, "inherited"))
       kind = TFormObjectKind::Inherited;
-    else if (SameIdent(word, "inline"))
+    else if (Is(word, "inline"))
       kind = TFormObjectKind::Inline;
     else
       Fail("'object' expected");
@@ -474,8 +496,7 @@ class Parser {
           if (high)
             raw.append(s_.data() + start, pos_ - start);
           else
-            out.append(s_.begin() + static_cast<std::ptrdiff_t>(start),
-                       s_.begin() + static_cast<std::ptrdiff_t>(pos_));
+            AppendAscii(out, s_.substr(start, pos_ - start));
           if (AtEnd() || Peek() != '\'') Fail("Unterminated string");
           if (Peek(1) == '\'') {  // a doubled quote stands for one
             if (high)
@@ -513,7 +534,7 @@ class Parser {
         break;
       }
     if (ascii) {
-      out.append(raw.begin(), raw.end());
+      AppendAscii(out, raw);
     } else {
       out += utf8_ ? Utf8ToUnicode(raw) : AnsiToUnicode(raw);
     }
@@ -563,6 +584,14 @@ bool IsUtf8Text(std::string_view text) {
   const char* p = text.data();
   const char* const end = p + text.size();
   while (p < end) {
+#if defined(__SSE2__)
+    while (end - p >= 32) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+      if (_mm_movemask_epi8(_mm_or_si128(a, b))) break;
+      p += 32;
+    }
+#endif
     while (end - p >= 8) {
       std::uint64_t w;
       std::memcpy(&w, p, 8);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -18,10 +19,30 @@ bool Printable(char16_t c) {
   return c >= 32 && c <= 126 && c != u'\'';
 }
 
-// An empty view may hold no address, which memcpy must not see.
+// Names and prefixes are short: up to 16 bytes are moved as two loads and
+// two stores that may overlap, cheaper than a call to memcpy. An empty view
+// may hold no address, which memcpy must not see.
 char* Copy(char* o, std::string_view s) {
-  if (!s.empty()) std::memcpy(o, s.data(), s.size());
-  return o + s.size();
+  const std::size_t n = s.size();
+  const char* p = s.data();
+  if (n >= 8 && n <= 16) {
+    std::uint64_t a, b;
+    std::memcpy(&a, p, 8);
+    std::memcpy(&b, p + n - 8, 8);
+    std::memcpy(o, &a, 8);
+    std::memcpy(o + n - 8, &b, 8);
+  } else if (n >= 4 && n < 8) {
+    std::uint32_t a, b;
+    std::memcpy(&a, p, 4);
+    std::memcpy(&b, p + n - 4, 4);
+    std::memcpy(o, &a, 4);
+    std::memcpy(o + n - 4, &b, 4);
+  } else if (n < 4) {
+    for (std::size_t i = 0; i < n; ++i) o[i] = p[i];
+  } else {
+    std::memcpy(o, p, n);
+  }
+  return o + n;
 }
 
 }  // namespace

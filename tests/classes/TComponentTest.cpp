@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "platform/classes/TComponent.h"
 
 namespace {
@@ -92,4 +97,49 @@ TEST(TControl, ParentIsApartFromOwnerAndFreesItsControls) {
   delete band;  // b goes with its parent, a stays with its owner
   EXPECT_EQ(form.ComponentCount(), 1);
   EXPECT_EQ(form.Components(0), a);
+}
+
+// Many components renamed and freed in a random order: every name stays
+// findable through the owner's index exactly while its component holds it.
+// Removal from the index shifts later entries back, which a fault breaks
+// for names that share a probe run.
+TEST(TComponent, NameIndexFollowsRandomRenamesAndFrees) {
+  TComponent root(nullptr);
+  std::vector<TComponent*> live;
+  std::mt19937 rng(7);
+  auto nameOf = [](unsigned n) {
+    const std::string s = "C" + std::to_string(n);
+    return UnicodeString(s.begin(), s.end());
+  };
+  for (int step = 0; step < 4000; ++step) {
+    const unsigned pick = rng() % 10;
+    if (pick < 5 || live.empty()) {
+      auto* c = new TComponent(&root);
+      try {
+        c->SetName(nameOf(rng() % 600));
+        live.push_back(c);
+      } catch (const EComponentError&) {
+        delete c;  // the name is taken
+      }
+    } else if (pick < 8) {
+      TComponent* c = live[rng() % live.size()];
+      try {
+        c->SetName(nameOf(rng() % 600));
+      } catch (const EComponentError&) {
+      }
+    } else {
+      const std::size_t i = rng() % live.size();
+      delete live[i];
+      live.erase(live.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    if (step % 97 == 0 || step == 3999) {
+      for (TComponent* c : live) ASSERT_EQ(root.FindComponent(c->Name()), c);
+      for (unsigned n = 0; n < 600; ++n) {
+        TComponent* found = root.FindComponent(nameOf(n));
+        const bool held =
+            std::any_of(live.begin(), live.end(), [&](TComponent* c) { return c->Name() == nameOf(n); });
+        ASSERT_EQ(found != nullptr, held) << "name C" << n;
+      }
+    }
+  }
 }
