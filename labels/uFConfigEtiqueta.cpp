@@ -1,0 +1,5 @@
+#include "labels/uFConfigEtiqueta.h"
+
+void NewLabelFormat(TFEtiquetasLIB& /*window*/) {}
+
+void ModifyLabelFormat(TFEtiquetasLIB& /*window*/) {}
