@@ -107,6 +107,12 @@ class TFImportarEtiqueta : public TDialogForm {
 
  private:
   void BuildForm();
+  // LoadFormat of a chosen file into the label report form, with the label
+  // window's printer and label data set; false when it cannot be loaded.
+  // `title`: the loaded report's title.
+  static bool LoadChosenFile(const UnicodeString& name, UnicodeString& title);
+  // The title of the report the label report form holds, when it holds one.
+  static void SetLoadedReportTitle(const UnicodeString& title);
   // The form's close: OnCloseQuery (which may keep the form open), OnClose,
   // then the modal result.
   void CloseWith(int result);
@@ -114,6 +120,8 @@ class TFImportarEtiqueta : public TDialogForm {
   // The result the form is closing with, while its close is asked.
   int closingResult_ = 0;
   bool closing_ = false;
+  // Whether the label report form holds the format of the file the edit shows.
+  bool formHoldsShownFile_ = false;
   TCloseAction closeAction_ = TCloseAction::caHide;
 };
 
