@@ -87,34 +87,39 @@ void Reset(TFormValue& v) {
   v.Line = 0;
 }
 
-// "-ddd.ddd" without exponent, when its digits (trailing zeros of the
-// fraction left out) fit a double exactly and the divisor 10^k is exact:
-// one division then rounds correctly, as from_chars would.
-bool FastDecimal(const char* b, const char* e, double& out) {
-  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  const bool negative = *b == '-';
-  if (negative) ++b;
-  const char* dot = static_cast<const char*>(std::memchr(b, '.', static_cast<std::size_t>(e - b)));
-  const char* end = e;
-  int decimals = 0;
-  if (dot) {
-    while (end > dot + 1 && end[-1] == '0') --end;
-    decimals = static_cast<int>(end - dot - 1);
-  }
-  if (decimals > 22) return false;
+// The digits of a number without exponent, trailing zeros of the fraction
+// left out. When they fit a double exactly and the divisor 10^k is exact,
+// one division rounds correctly, as from_chars would.
+struct Mantissa {
   std::uint64_t m = 0;
-  int digits = 0;
-  for (const char* p = b; p < end; ++p) {
-    if (*p == '.') continue;
-    if (++digits > 19) return false;
-    m = m * 10 + static_cast<unsigned>(*p - '0');
+  int digits = 0;    // digits taken into m; past 19 m is no longer kept
+  int decimals = 0;  // of those, after the point
+  int zeros = 0;     // zeros of the fraction not yet taken: they may be trailing
+
+  void Digit(unsigned d) {
+    if (++digits <= 19) m = m * 10 + d;
   }
-  if (m > (std::uint64_t{1} << 53)) return false;
-  const double x = static_cast<double>(m) / kPow10[decimals];
-  out = negative ? -x : x;
-  return true;
-}
+  void FractionDigit(unsigned d) {
+    if (d == 0) {
+      ++zeros;
+      return;
+    }
+    for (; zeros > 0; --zeros) {
+      Digit(0);
+      ++decimals;
+    }
+    Digit(d);
+    ++decimals;
+  }
+  bool Exact() const { return digits <= 19 && decimals <= 22 && m <= (std::uint64_t{1} << 53); }
+  double Value(bool negative) const {
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double x = static_cast<double>(m) / kPow10[decimals];
+    return negative ? -x : x;
+  }
+};
 
 class Parser {
  public:
@@ -138,33 +143,35 @@ class Parser {
   void SkipWs() {
     const std::size_t n = s_.size();
     const char* d = s_.data();
-    for (;;) {
-      // Indentation, the bulk of it: a word at a time, the first byte that
-      // is no blank found from the word's low end.
-      while (n - pos_ >= 8) {
-        std::uint64_t w;
-        std::memcpy(&w, d + pos_, 8);
-        w ^= 0x2020202020202020ull;
-        if (w) {
-          pos_ += static_cast<std::size_t>(std::countr_zero(w)) / 8;
-          break;
+    // Blank, tab, CR, LF as bits of one word: most calls meet none of them.
+    constexpr std::uint64_t kSpace = (1ull << ' ') | (1ull << '\t') | (1ull << '\r') | (1ull << '\n');
+    while (pos_ < n) {
+      const unsigned char c = static_cast<unsigned char>(d[pos_]);
+      if (c > ' ' || !((kSpace >> c) & 1)) return;
+      if (c == ' ') {
+        // Indentation, the bulk of it: a word at a time, the first byte that
+        // is no blank found from the word's low end.
+        ++pos_;
+        while (n - pos_ >= 8) {
+          std::uint64_t w;
+          std::memcpy(&w, d + pos_, 8);
+          w ^= 0x2020202020202020ull;
+          if (w) {
+            pos_ += static_cast<std::size_t>(std::countr_zero(w)) / 8;
+            break;
+          }
+          pos_ += 8;
         }
-        pos_ += 8;
-      }
-      while (pos_ < n && d[pos_] == ' ') ++pos_;
-      if (pos_ >= n) return;
-      const char c = d[pos_];
-      if (c == '\n') {
+        while (pos_ < n && d[pos_] == ' ') ++pos_;
+      } else if (c == '\n') {
         ++pos_;
         ++line_;
       } else if (c == '\r') {
         ++pos_;
         if (pos_ < n && d[pos_] == '\n') ++pos_;
         ++line_;
-      } else if (c == '\t') {
-        ++pos_;
       } else {
-        break;
+        ++pos_;  // a tab
       }
     }
   }
@@ -412,14 +419,18 @@ class Parser {
 
   void ParseNumber(TFormValue& v) {
     const std::size_t start = pos_;
-    if (Peek() == '-') ++pos_;
+    const bool negative = Peek() == '-';
+    if (negative) ++pos_;
     if (!IsDigit(Peek())) Fail("Number expected");
-    while (IsDigit(Peek())) ++pos_;
+    // The digits are gathered as they are scanned, trailing zeros of the
+    // fraction left out, for the exact conversions below.
+    Mantissa m;
+    while (IsDigit(Peek())) m.Digit(static_cast<unsigned>(s_[pos_++] - '0'));
     bool isFloat = false;
     if (Peek() == '.' && IsDigit(Peek(1))) {
       isFloat = true;
       ++pos_;
-      while (IsDigit(Peek())) ++pos_;
+      while (IsDigit(Peek())) m.FractionDigit(static_cast<unsigned>(s_[pos_++] - '0'));
     } else if (Peek() == '.' && !IsIdentStart(Peek(1))) {
       isFloat = true;  // "1." is a float
       ++pos_;
@@ -447,11 +458,18 @@ class Parser {
     const char* e = s_.data() + end;
     if (isFloat) {
       v.Kind = TValueKind::Float;
-      if (!exponent && FastDecimal(b, e, v.Float)) return;
+      if (!exponent && m.Exact()) {
+        v.Float = m.Value(negative);
+        return;
+      }
       auto [ptr, ec] = std::from_chars(b, e, v.Float);
       if (ec != std::errc() || ptr != e) Fail("Invalid floating-point number");
     } else {
       v.Kind = TValueKind::Integer;
+      if (m.digits <= 18) {  // cannot leave the range of 64 bits
+        v.Int = negative ? -static_cast<std::int64_t>(m.m) : static_cast<std::int64_t>(m.m);
+        return;
+      }
       auto [ptr, ec] = std::from_chars(b, e, v.Int);
       if (ec != std::errc() || ptr != e) Fail("Integer out of range");
     }

@@ -1,5 +1,6 @@
 #include "platform/report/TQRUnitBase.h"
 
+#include <algorithm>
 #include <cmath>
 
 double QRNativePerUnit(TQRUnit unit) {
@@ -18,8 +19,13 @@ double QRNativePerUnit(TQRUnit unit) {
   return 10.0;
 }
 
+// Sizes read from a file may be anything: a pixel position is kept within
+// a billion either way (NaN gives 0), so converting it never overflows.
 int QRNativeToPixels(double native) {
-  return static_cast<int>(std::lround(native * kQRScreenPixelsPerInch / 254.0));
+  constexpr double kLimit = 1e9;
+  const double pixels = native * kQRScreenPixelsPerInch / 254.0;
+  if (!(pixels == pixels)) return 0;
+  return static_cast<int>(std::lround(std::clamp(pixels, -kLimit, kLimit)));
 }
 
 double QRPixelsToNative(int pixels) {

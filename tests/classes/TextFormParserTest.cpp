@@ -170,7 +170,12 @@ TEST(TextFormParser, DecimalsReadToTheNearestDouble) {
                          "123456789012345678901.5",
                          "-1234.5678",
                          "1.5E-6",
-                         "1e308"};
+                         "1e308",
+                         "100.000",
+                         "10.0500",
+                         "-0.000100",
+                         "00012.50",
+                         "1234567890123456789.0"};
   for (const char* t : texts) {
     const TFormObject o = ParseTextForm(std::string("object A: TA\n  F = ") + t + "\nend\n");
     const TFormValue& v = Prop(o, "F");
@@ -180,6 +185,27 @@ TEST(TextFormParser, DecimalsReadToTheNearestDouble) {
     std::from_chars(sv.data(), sv.data() + sv.size(), expected);
     EXPECT_EQ(std::memcmp(&v.Float, &expected, sizeof expected), 0) << t << ": " << v.Float;
   }
+}
+
+TEST(TextFormParser, IntegersReadExactlyOrFailOutOfRange) {
+  const struct {
+    const char* text;
+    std::int64_t value;
+  } cases[] = {{"0", 0},
+               {"-0", 0},
+               {"007", 7},
+               {"123456789012345678", 123456789012345678},
+               {"9223372036854775807", INT64_MAX},
+               {"-9223372036854775808", INT64_MIN},
+               {"-1234567890123456789", -1234567890123456789}};
+  for (const auto& c : cases) {
+    const TFormObject o = ParseTextForm(std::string("object A: TA\n  I = ") + c.text + "\nend\n");
+    const TFormValue& v = Prop(o, "I");
+    ASSERT_EQ(v.Kind, TValueKind::Integer) << c.text;
+    EXPECT_EQ(v.Int, c.value) << c.text;
+  }
+  for (const char* t : {"9223372036854775808", "-9223372036854775809", "99999999999999999999"})
+    EXPECT_THROW(ParseTextForm(std::string("object A: TA\n  I = ") + t + "\nend\n"), EParserError) << t;
 }
 
 }  // namespace

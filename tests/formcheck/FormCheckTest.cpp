@@ -34,6 +34,12 @@ TEST(FormCheck, ReportsEachKindOfFile) {
       {"unregistered class", "object A: TForm1\n  object B: TButton\n  end\nend\n", false,
        "Line 2: Class TButton not found"},
       {"unknown property", "object A: TForm1\n  Colour = 1\nend\n", false, "Line 2: Property Colour"},
+      // Sizes far beyond any page must not overflow the pixel positions made from them.
+      {"absurd control size",
+       "object A: TForm1\n  object Q: TQuickRep\n    object B: TQRBand\n      object L: TQRLabel\n"
+       "        Size.Values = (\n          1e300\n          -1e300\n          $66666666670000\n          4)\n"
+       "      end\n    end\n  end\nend\n",
+       true, "ok"},
   };
   for (const Case& c : cases) {
     const FormCheckResult r = CheckTextForm(c.text);
