@@ -26,12 +26,13 @@
 
 class QCheckBox;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TAction;
 class TActionList;
-class TBitBtn;
+class TdxButton;
 class TComponent;
 class TDataSet;
 class TIBDatabase;
@@ -111,6 +112,11 @@ class TFEtiquetasLIB : public TDialogForm {
   TComponent* ComponentRoot() const;
   // OnUpdate of every action (the class library does it when idle).
   void UpdateActions();
+  // True once FormClose asked for the window to be freed after its modal call.
+  bool FreeOnClose() const { return FFreeOnClose; }
+  // Runs the first action of the list whose short cut the key gives, when it
+  // is enabled; true when one carries it (the key is then used up either way).
+  bool RunShortCut(const QKeyEvent& event);
 
   // Fields.
   std::unique_ptr<TStringList> FPageSizeNames;
@@ -135,13 +141,13 @@ class TFEtiquetasLIB : public TDialogForm {
   QLabel* lbFormatos = nullptr;
   QTreeWidget* LVEtiquetas = nullptr;
   QCheckBox* cbPredeterminado = nullptr;
-  TBitBtn* btModificar = nullptr;
-  TBitBtn* btNuevo = nullptr;
-  TBitBtn* btImportar = nullptr;
-  TBitBtn* btEliminar = nullptr;
-  TBitBtn* btPrevisualizar = nullptr;
-  TBitBtn* btImprimir = nullptr;
-  TBitBtn* btCerrar = nullptr;
+  TdxButton* btModificar = nullptr;
+  TdxButton* btNuevo = nullptr;
+  TdxButton* btImportar = nullptr;
+  TdxButton* btEliminar = nullptr;
+  TdxButton* btPrevisualizar = nullptr;
+  TdxButton* btImprimir = nullptr;
+  TdxButton* btCerrar = nullptr;
 
   // Actions, in the list's order.
   TActionList* ActionList1 = nullptr;
@@ -157,15 +163,23 @@ class TFEtiquetasLIB : public TDialogForm {
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void done(int result) override;
 
  private:
   void BuildForm();
   void BuildActions();
   void SelectPrinter();
 
+  void SelectionChanged();
+  void ListDoubleClicked();
+  // Runs a handler as the class library runs event handlers: an error is shown in the error box.
+  template <typename F>
+  void Guarded(F&& handler);
+
   std::unique_ptr<TStreamedForm> FComponentRoot;
+  QTreeWidgetItem* FSelectedItem = nullptr;  // the row OnSelectItem last selected
   bool FRunInProgress = false;
-  bool FListFilling = false;
+  bool FFreeOnClose = false;
 };
 
 // The open label window; null while there is none.
