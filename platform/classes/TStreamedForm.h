@@ -25,7 +25,7 @@ enum TPosition {
   poOwnerFormCenter
 };
 
-using TNotifyEvent = TEvent<void(TComponent* sender)>;
+using TFormNotifyEvent = TEvent<void(TComponent* sender)>;
 
 class TStreamedForm : public TControl {
  public:
@@ -56,8 +56,8 @@ class TStreamedForm : public TControl {
   int TextHeight() const { return textHeight_; }
   void SetTextHeight(int v) { textHeight_ = v; }
 
-  TNotifyEvent OnCreate;
-  TNotifyEvent OnDestroy;
+  TFormNotifyEvent OnCreate;
+  TFormNotifyEvent OnDestroy;
 
   // Run OnCreate and OnDestroy. A subclass calls DoCreate once its content is
   // in place and DoDestroy first thing in its destructor, while its handlers

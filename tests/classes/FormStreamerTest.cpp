@@ -39,7 +39,7 @@ class TWidget : public TControl {
   TCollection items_;
   TWidget* buddy = nullptr;
   TComponent* other = nullptr;
-  TNotifyEvent OnClick;
+  TFormNotifyEvent OnClick;
 
   void SetBuddy(TWidget* w) {
     buddy = w;
