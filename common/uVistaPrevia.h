@@ -13,6 +13,7 @@
 #include "platform/rtl/UnicodeString.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/TApplicationServices.h"
+#include "platform/ui/TCloseAction.h"
 
 class QLabel;
 class QStatusBar;
@@ -23,7 +24,6 @@ class TActionList;
 class TQRPreview;
 class TQuickRep;
 
-enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
 class TFVistaPrevia : public QMainWindow {
  public:
