@@ -47,6 +47,9 @@ class TDesignerLabel : public QLabel {
  public:
   explicit TDesignerLabel(QWidget* parent);
 
+  // How a font of the class library shows on screen.
+  static QFont ScreenFont(const TFont& font);
+
   UnicodeString Name() const;
   void SetName(const UnicodeString& name);
   UnicodeString Caption() const;
@@ -70,8 +73,8 @@ class TDesignerLabel : public QLabel {
 class TDesignerPanel : public QFrame {
   Q_OBJECT
  public:
-  explicit TDesignerPanel(QWidget* parent);
-  void SetColor(unsigned rgb);
+  TDesignerPanel(QWidget* parent, const char* name);
+  void SetColor(TColor color);
 };
 
 class TFDetalleEtiqueta : public TDialogForm {
@@ -142,10 +145,16 @@ class TFDetalleEtiqueta : public TDialogForm {
   static int PicturePixels(double millimetres);
 
  protected:
-  void done(int result) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void BuildForm();
+  // Places the aligned panels for a client area of width x height.
+  void LayoutPanels(int width, int height);
+  void SetFormSize(int width, int height);
+  // What the form does once it has closed: the close query, then the close action.
+  void Closed();
   // A new designer label with the four drag events, in automatic drag mode.
   TDesignerLabel* NewLabel(QWidget* parent);
   void ReadLayout();
@@ -157,6 +166,8 @@ class TFDetalleEtiqueta : public TDialogForm {
   void MoveInto(TDesignerLabel* label, QWidget* area, int x, int y);
   void TakeDragOffset(TDesignerLabel* label);
   void ShowFontCaption();
+
+  QPoint FPressPoint;  // where the latest press in ETexto was, on the screen
 };
 
 // The designer being shown, or null.

@@ -24,6 +24,8 @@ class TDragManager : public QObject {
   // that begins the drag) rather than read from the platform.
   void BeginDrag(QWidget* source, bool immediate, int threshold, QPoint cursor);
   bool Dragging() const { return !source_.isNull(); }
+  // The cursor's screen position when the current drag began.
+  QPoint StartPoint() const { return pressed_; }
   QWidget* DragSource() const { return source_; }
   // Ends the drag without a target.
   void CancelDrag();
