@@ -76,9 +76,8 @@ TFEtiquetasLIB::TFEtiquetasLIB(QWidget* owner, const UnicodeString& databaseName
     // 3 to 5.
     SetCaption(u"Etiquetas");
     FInformes = std::make_unique<TInformes>();
-    TVistaPaths* paths = TVistaPaths::Instance();
-    FIniEtiquetas = std::make_unique<TIniEtiquetas>(paths->GetCommonAppData() + paths->GetSubFolder() + "\\" +
-                                                    "etiquetas.ini");
+    // The all-users folder, the sub-folder and the file, with this system's separators.
+    FIniEtiquetas = std::make_unique<TIniEtiquetas>(TVistaPaths::Instance()->LabelsFilePath("etiquetas.ini"));
     // 6.
     FPrinter = Printer();
     FPrinter->SetCopies(1);
@@ -177,9 +176,8 @@ void TFEtiquetasLIB::closeEvent(QCloseEvent* event) {
 
 void TFEtiquetasLIB::acCerrarExecute(TAction*) {
   if (FRunInProgress) return;
-  SetModalResult(mrCancel);
-  // Not shown modally (a test, say): the window closes all the same.
-  if (isVisible()) close();
+  // The form's close, with OnClose: the modal call ends with Cancel.
+  done(QDialog::Rejected);
 }
 
 void TFEtiquetasLIB::acEtiquetaNuevoExecute(TAction*) {
