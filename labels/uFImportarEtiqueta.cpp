@@ -10,8 +10,11 @@
 #include "labels/PaginaEtiqueta.h"
 #include "labels/TIniEtiquetas.h"
 #include "labels/VistaPaths.h"
+#include "labels/uFImpresionEtiquetas.h"
 #include "platform/classes/TColor.h"
 #include "platform/classes/TStringList.h"
+#include "platform/report/TQuickRep.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TAction.h"
@@ -209,6 +212,28 @@ void TFImportarEtiqueta::FormShow() {
   fe_NombreFichero->DialogOptions.InitialDir = TVistaPaths::Instance()->LabelsFolder().ToUnicode();
   ENombre->SetText(UnicodeString());
   formHoldsShownFile_ = false;
+}
+
+bool TFImportarEtiqueta::LoadChosenFile(const UnicodeString& name, UnicodeString& title) {
+  if (!FImpresionEtiquetas) return false;
+  TPrinter* printer = FEtiquetasLIB ? FEtiquetasLIB->FPrinter : nullptr;
+  TDataSet* labelData = FEtiquetasLIB ? FEtiquetasLIB->FLabelDataSet : nullptr;
+  bool loaded = false;
+  try {
+    // The path holds a folder, so the form reads that very file.
+    loaded = FImpresionEtiquetas->LoadFormat(AnsiString::FromUnicode(name), printer, labelData);
+  } catch (const Exception&) {
+    // A file that cannot be opened is refused like one that is no format.
+    return false;
+  }
+  if (!loaded) return false;
+  const TQuickRep* report = FImpresionEtiquetas->QuickRep;
+  title = report ? report->ReportTitle() : UnicodeString();
+  return true;
+}
+
+void TFImportarEtiqueta::SetLoadedReportTitle(const UnicodeString& title) {
+  if (FImpresionEtiquetas && FImpresionEtiquetas->QuickRep) FImpresionEtiquetas->QuickRep->SetReportTitle(title);
 }
 
 void TFImportarEtiqueta::fe_NombreFicheroAfterDialog(QObject*, UnicodeString& name, bool& accept) {
