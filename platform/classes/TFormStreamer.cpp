@@ -465,10 +465,10 @@ class Reader : public TTextFormHandler {
   const TPropInfo* Lookup(const TPropertyIndex& index, std::string_view name) {
     if (name.empty()) return FindProperty(index, name);
     const std::size_t n = name.size();
-    const std::size_t key =
-        (n * 131 + static_cast<unsigned char>(name[0]) * 31 + static_cast<unsigned char>(name[n / 2]) * 7 +
-         static_cast<unsigned char>(name[n - 1]) + (reinterpret_cast<std::uintptr_t>(&index) >> 4)) %
-        kMemoSize;
+    const std::size_t key = (n * 31 + static_cast<unsigned char>(name[0]) * 7 +
+                             static_cast<unsigned char>(name[n - 1]) * 3 +
+                             (reinterpret_cast<std::uintptr_t>(&index) >> 4)) &
+                            (kMemoSize - 1);
     Memo& m = memo_[key];
     if (m.index == &index && m.name == name) return m.prop;
     const TPropInfo* p = FindProperty(index, name);
@@ -618,7 +618,7 @@ class Reader : public TTextFormHandler {
     std::string_view name;  // the property's own name, which outlives the read
     const TPropInfo* prop = nullptr;
   };
-  static constexpr std::size_t kMemoSize = 251;
+  static constexpr std::size_t kMemoSize = 256;  // a power of two
   std::array<Memo, kMemoSize> memo_{};
 };
 
