@@ -1,6 +1,8 @@
 #include "labels/uFDetalleEtiqueta.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QShowEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QMouseEvent>
@@ -87,6 +89,13 @@ UnicodeString UniqueName(const TComponent* owner, const UnicodeString& wanted) {
   }
 }
 
+// A field can be placed only when its name can stand in the names of the
+// designer labels and report controls made for it: the field is read back
+// from those names, up to the first "_x_".
+bool PlaceableField(const UnicodeString& name) {
+  return !name.empty() && name.find(u"_x_") == UnicodeString::npos && IsValidIdent(u"Text_" + name);
+}
+
 TDataSet* LabelDataSet() {
   return FEtiquetasLIB != nullptr ? FEtiquetasLIB->FLabelDataSet : nullptr;
 }
@@ -110,6 +119,7 @@ QPixmap HeaderPicture() {
 TDesignerLabel::TDesignerLabel(QWidget* parent) : QLabel(parent) {
   setMargin(0);
   setIndent(0);
+  setTextFormat(Qt::PlainText);  // a free text is shown as typed, never as markup
   setAutoFillBackground(false);
   setFont(ScreenFont(font_));
   Fit();
@@ -346,7 +356,7 @@ void TFDetalleEtiqueta::LayoutPanels(int width, int height) {
 }
 
 void TFDetalleEtiqueta::SetFormSize(int width, int height) {
-  resize(width, height);
+  setFixedSize(width, height);  // a dialog border: the user does not resize it
   LayoutPanels(width, height);
 }
 
@@ -412,6 +422,7 @@ void TFDetalleEtiqueta::FormShow() {
     for (int i = 0; i < data->FieldCount(); ++i) {
       TField* field = data->Fields(i);
       const UnicodeString& name = field->FieldName();
+      if (!PlaceableField(name)) continue;
       if (StartsWith(name, kBarcodePrefix))
         field->SetDisplayLabel(name.substr(std::char_traits<char16_t>::length(kBarcodePrefix)));
       else if (StartsWith(name, kAmountPrefix))
@@ -493,9 +504,18 @@ void TFDetalleEtiqueta::acCancelarExecute(QObject*) {
   SetModalResult(mrCancel);
 }
 
+void TFDetalleEtiqueta::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (event->spontaneous()) return;
+  RunGuarded([this] { FormShow(); });
+  // Centred over the window it was opened from, once its size is known.
+  if (QWidget* over = QApplication::activeWindow(); over != nullptr && over != this)
+    move(over->frameGeometry().center() - rect().center());
+}
+
 void TFDetalleEtiqueta::Closed() {
   bool canClose = true;
-  FormCloseQuery(this, canClose);
+  RunGuarded([this, &canClose] { FormCloseQuery(this, canClose); });
   TCloseAction action = TCloseAction::caHide;
   FormClose(this, action);
   if (action == TCloseAction::caFree) deleteLater();
@@ -588,7 +608,8 @@ void TFDetalleEtiqueta::ScrollBar2Scroll(QObject*, TScrollCode, int& scrollPos) 
 }
 
 bool TFDetalleEtiqueta::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ETexto && event->type() == QEvent::MouseButtonPress) {
+  if (watched == ETexto &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     FPressPoint = mouse->globalPosition().toPoint();
     const TMouseButton button = mouse->button() == Qt::RightButton    ? mbRight

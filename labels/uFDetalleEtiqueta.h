@@ -147,6 +147,7 @@ class TFDetalleEtiqueta : public TDialogForm {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildForm();

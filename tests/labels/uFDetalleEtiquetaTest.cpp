@@ -345,6 +345,25 @@ TEST_F(DesignerTest, ManyFieldsScrollTheList) {
   delete designer.data();
 }
 
+TEST_F(DesignerTest, FieldsWhoseNamesCannotNameAControlAreNotOffered) {
+  // A host statement may give any column name; one that cannot stand in a
+  // component name, or that holds the separator "_x_", would be stored
+  // under a wrong field or not at all.
+  TJvMemoryData odd(nullptr);
+  for (const char16_t* name : {u"NOMBRE", u"PRECIO VENTA", u"A_x_B", u"AÑO", u"REF2"})
+    odd.FieldDefs().Add(name, TFieldType::ftString, 10);
+  TDataSet* own = window->FLabelDataSet;
+  window->FLabelDataSet = &odd;
+  Show();
+  window->FLabelDataSet = own;
+  EXPECT_EQ(Names(Labels(designer->pListaCampos)), (std::vector<std::string>{"LField_NOMBRE", "LField_AÑO", "LField_REF2"}));
+  TDesignerLabel* ref = designer->pListaCampos->findChild<TDesignerLabel*>("LField_REF2");
+  ASSERT_NE(ref, nullptr);
+  EXPECT_EQ(ref->Tag(), 4);  // still the field's index in the data set
+  EXPECT_EQ(ref->pos(), Slot(ref));
+  delete designer.data();
+}
+
 TEST_F(DesignerTest, TheDataSetIsLeftOpenOrClosedAsItWasFound) {
   for (bool open : {true, false}) {
     SCOPED_TRACE(open ? "open" : "closed");
