@@ -139,8 +139,8 @@ TFImportarEtiqueta::~TFImportarEtiqueta() {
 
 void TFImportarEtiqueta::BuildForm() {
   setObjectName(QStringLiteral("FImportarEtiqueta"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFixedSize(kClientWidth, kClientHeight);
   QFont formFont(QStringLiteral("MS Sans Serif"));
   formFont.setPixelSize(11);
@@ -233,7 +233,8 @@ bool TFImportarEtiqueta::LoadChosenFile(const UnicodeString& name, UnicodeString
 }
 
 void TFImportarEtiqueta::SetLoadedReportTitle(const UnicodeString& title) {
-  if (FImpresionEtiquetas && FImpresionEtiquetas->QuickRep) FImpresionEtiquetas->QuickRep->SetReportTitle(title);
+  if (FImpresionEtiquetas && FImpresionEtiquetas->QuickRep)
+    FImpresionEtiquetas->QuickRep->SetReportTitle(title);
 }
 
 void TFImportarEtiqueta::fe_NombreFicheroAfterDialog(QObject*, UnicodeString& name, bool& accept) {
@@ -279,7 +280,8 @@ void TFImportarEtiqueta::FormCloseQuery(QObject*, bool& canClose) {
   }
   // The name as it will be stored, 8-bit.
   const UnicodeString name = AnsiString::FromUnicode(ENombre->Text()).ToUnicode();
-  if (ENombre->Text().empty()) refuse(u"Hay que asignar un nombre a la etiqueta...", u"Aviso", MB_ICONEXCLAMATION);
+  if (ENombre->Text().empty())
+    refuse(u"Hay que asignar un nombre a la etiqueta...", u"Aviso", MB_ICONEXCLAMATION);
   if (FEtiquetasLIB && FEtiquetasLIB->FIniEtiquetas && !name.empty()) {
     // Compared as the catalogue compares its keys.
     const QString wanted = ToQString(name);

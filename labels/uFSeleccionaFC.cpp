@@ -170,8 +170,8 @@ TFSeleccionaFC::~TFSeleccionaFC() {
 
 void TFSeleccionaFC::BuildForm() {
   setObjectName(QStringLiteral("FSeleccionaFC"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setFixedSize(kClientWidth, kClientHeight);
 
   ActionList1 = new TActionList(this);

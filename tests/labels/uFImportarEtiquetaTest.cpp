@@ -366,14 +366,16 @@ TEST_F(ImportAction, NothingIsStoredWithoutOkOrAFileName) {
       {"dots only", u"..", true},
   };
   std::vector<fs::path> filesBefore;
-  for (const auto& entry : fs::directory_iterator(LabelSandbox::LabelsFolder())) filesBefore.push_back(entry.path());
+  for (const auto& entry : fs::directory_iterator(LabelSandbox::LabelsFolder()))
+    filesBefore.push_back(entry.path());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Import(source, c.name, c.accept);
     EXPECT_EQ(Rows(), std::vector<std::u16string>{u"Cajas"});
     EXPECT_EQ(Catalogue().Formats()->Count(), 1);
     std::vector<fs::path> filesAfter;
-    for (const auto& entry : fs::directory_iterator(LabelSandbox::LabelsFolder())) filesAfter.push_back(entry.path());
+    for (const auto& entry : fs::directory_iterator(LabelSandbox::LabelsFolder()))
+      filesAfter.push_back(entry.path());
     EXPECT_EQ(filesAfter.size(), filesBefore.size());
     EXPECT_FALSE(fs::exists(sandbox.root / "machine" / "EtqArt_fuera.dfm"));
     EXPECT_FALSE(fs::exists(LabelSandbox::LabelsFolder().parent_path() / "EtqArt_.."));

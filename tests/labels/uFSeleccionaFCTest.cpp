@@ -25,8 +25,8 @@ constexpr TColor kLit = 12937777;
 
 void Mouse(QWidget* widget, QEvent::Type type, Qt::MouseButtons buttons) {
   const QPointF local = QPointF(widget->rect().center());
-  QMouseEvent event(type, local, local, QPointF(widget->mapToGlobal(local.toPoint())), Qt::LeftButton, buttons,
-                    Qt::NoModifier);
+  QMouseEvent event(type, local, local, QPointF(widget->mapToGlobal(local.toPoint())), Qt::LeftButton,
+                    buttons, Qt::NoModifier);
   QApplication::sendEvent(widget, &event);
 }
 
@@ -67,8 +67,10 @@ class StartCellDialog : public testing::Test {
     std::set<std::string> lit;
     for (int i = 0; i < dialog.pnPagina->ComponentCount(); ++i) {
       const TStartCellPanel* cell = dialog.pnPagina->Components(i);
-      if (cell->Color() == kLit) lit.insert(Name(cell));
-      else EXPECT_EQ(cell->Color(), colors::clWhite) << Name(cell);
+      if (cell->Color() == kLit)
+        lit.insert(Name(cell));
+      else
+        EXPECT_EQ(cell->Color(), colors::clWhite) << Name(cell);
     }
     return lit;
   }
@@ -109,11 +111,8 @@ TEST_F(StartCellDialog, SheetPictureFollowsRowsAndColumns) {
     int sheetWidth, sheetHeight;
   };
   const Case cases[] = {
-      {2, 2, 105, 150, 210, 300},
-      {8, 3, 70, 37, 210, 296},
-      {12, 12, 17, 25, 204, 300},
-      {1, 5, 42, 300, 210, 300},
-      {7, 4, 52, 42, 208, 294},
+      {2, 2, 105, 150, 210, 300}, {8, 3, 70, 37, 210, 296}, {12, 12, 17, 25, 204, 300},
+      {1, 5, 42, 300, 210, 300},  {7, 4, 52, 42, 208, 294},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.columns));
@@ -129,8 +128,8 @@ TEST_F(StartCellDialog, SheetPictureFollowsRowsAndColumns) {
         const TStartCellPanel* cell = dialog.pnPagina->Components((col - 1) * c.rows + (row - 1));
         ASSERT_EQ(dialog.CellPanel(row, col), cell);
         EXPECT_EQ(cell->parentWidget(), dialog.pnPagina);
-        EXPECT_EQ(cell->geometry(), QRect((col - 1) * c.cellWidth, (row - 1) * c.cellHeight + 1, c.cellWidth,
-                                          c.cellHeight));
+        EXPECT_EQ(cell->geometry(),
+                  QRect((col - 1) * c.cellWidth, (row - 1) * c.cellHeight + 1, c.cellWidth, c.cellHeight));
         names.insert(Name(cell));
       }
     }
@@ -242,14 +241,14 @@ TEST_F(StartCellDialog, ModalResultsAndTheCallersRecord) {
        },
        mrCancel, 4, 3},
       {"close box", [](TFSeleccionaFC& d) { d.close(); }, mrCancel, 0, 0},
-      {"Aceptar button", [](TFSeleccionaFC& d) { ClickWidget(d.btAceptar); }, mrOk, 0,
-       0},
+      {"Aceptar button", [](TFSeleccionaFC& d) { ClickWidget(d.btAceptar); }, mrOk, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto page = Sheet(8, 3);
     TFSeleccionaFC dialog(nullptr, page.get());
-    QMetaObject::invokeMethod(&dialog, [&] { c.act(dialog); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &dialog, [&] { c.act(dialog); }, Qt::QueuedConnection);
     EXPECT_EQ(dialog.ShowModal(), c.result);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.GetStartRow(), c.row);
@@ -271,7 +270,8 @@ TEST_F(StartCellDialog, DoubleClickIsOneClickThenOk) {
     ++clicks;
     click(sender);
   };
-  QMetaObject::invokeMethod(&dialog, [&] { DoubleClickCell(cell); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      &dialog, [&] { DoubleClickCell(cell); }, Qt::QueuedConnection);
   EXPECT_EQ(dialog.ShowModal(), mrOk);
   // The first click of the pair, and the double click's own run of the click.
   EXPECT_EQ(clicks, 2);
@@ -313,7 +313,8 @@ TEST_F(StartCellDialog, TheLitCellIsPaintedInTheLitColour) {
     return picture.pixelColor(cell.right() - 10, cell.bottom() - 10);
   };
   EXPECT_EQ(at(2, 1), QColor(49, 106, 197));
-  for (auto [row, column] : {std::pair{1, 1}, std::pair{1, 2}, std::pair{2, 2}}) EXPECT_EQ(at(row, column), Qt::white);
+  for (auto [row, column] : {std::pair{1, 1}, std::pair{1, 2}, std::pair{2, 2}})
+    EXPECT_EQ(at(row, column), Qt::white);
 }
 
 }  // namespace
