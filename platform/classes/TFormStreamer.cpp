@@ -123,7 +123,7 @@ class Writer {
       case TPropKind::Enumeration: {
         const std::int64_t x = p.GetOrd(obj);
         if (p.OrdDefault && x == *p.OrdDefault) return true;
-        if (const char* name = p.Idents ? p.Idents->NameOf(x) : nullptr)
+        if (const std::string_view name = p.Idents ? p.Idents->NameOf(x) : std::string_view(); !name.empty())
           printer_->IdentProperty(prefix, p.Name, name, indent);
         else
           printer_->IntProperty(prefix, p.Name, x, indent);
@@ -132,7 +132,8 @@ class Writer {
       case TPropKind::Boolean: {
         const std::int64_t x = p.GetOrd(obj) ? 1 : 0;
         if (p.OrdDefault && x == *p.OrdDefault) return true;
-        printer_->IdentProperty(prefix, p.Name, x ? "True" : "False", indent);
+        printer_->IdentProperty(prefix, p.Name, x ? std::string_view("True") : std::string_view("False"),
+                                indent);
         return true;
       }
       default:
@@ -145,8 +146,8 @@ class Writer {
       case TPropKind::Integer: {
         const std::int64_t x = p.GetOrd(obj);
         if (p.OrdDefault && x == *p.OrdDefault) return false;
-        const char* name = p.Idents ? p.Idents->NameOf(x) : nullptr;
-        if (name) {
+        const std::string_view name = p.Idents ? p.Idents->NameOf(x) : std::string_view();
+        if (!name.empty()) {
           v.Kind = TValueKind::Ident;
           v.Ident = name;
         } else {
@@ -165,8 +166,8 @@ class Writer {
       case TPropKind::Enumeration: {
         const std::int64_t x = p.GetOrd(obj);
         if (p.OrdDefault && x == *p.OrdDefault) return false;
-        const char* name = p.Idents->NameOf(x);
-        if (name) {
+        const std::string_view name = p.Idents->NameOf(x);
+        if (!name.empty()) {
           v.Kind = TValueKind::Ident;
           v.Ident = name;
         } else {
@@ -465,10 +466,10 @@ class Reader : public TTextFormHandler {
   const TPropInfo* Lookup(const TPropertyIndex& index, std::string_view name) {
     if (name.empty()) return FindProperty(index, name);
     const std::size_t n = name.size();
-    const std::size_t key = (n * 31 + static_cast<unsigned char>(name[0]) * 7 +
-                             static_cast<unsigned char>(name[n - 1]) * 3 +
-                             (reinterpret_cast<std::uintptr_t>(&index) >> 4)) &
-                            (kMemoSize - 1);
+    const std::size_t key =
+        (n * 31 + static_cast<unsigned char>(name[0]) * 7 + static_cast<unsigned char>(name[n - 1]) * 3 +
+         (reinterpret_cast<std::uintptr_t>(&index) >> 4)) &
+        (kMemoSize - 1);
     Memo& m = memo_[key];
     if (m.index == &index && m.name == name) return m.prop;
     const TPropInfo* p = FindProperty(index, name);

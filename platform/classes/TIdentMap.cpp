@@ -51,9 +51,9 @@ std::optional<std::int64_t> TIdentMap::ValueOf(std::string_view name) const {
   return it->second;
 }
 
-const char* TIdentMap::NameOf(std::int64_t value) const {
+std::string_view TIdentMap::NameOf(std::int64_t value) const {
   auto it = byValue_.find(value);
-  return it == byValue_.end() ? nullptr : items_[it->second].first.c_str();
+  return it == byValue_.end() ? std::string_view() : std::string_view(items_[it->second].first);
 }
 
 const TIdentMap& ColorIdents() {

@@ -20,8 +20,8 @@ class TIdentMap {
   static TIdentMap Enumeration(std::initializer_list<const char*> names);
 
   std::optional<std::int64_t> ValueOf(std::string_view name) const;
-  // nullptr when the value has no name.
-  const char* NameOf(std::int64_t value) const;
+  // Empty when the value has no name.
+  std::string_view NameOf(std::int64_t value) const;
   const std::vector<std::pair<std::string, std::int64_t>>& Items() const { return items_; }
 
  private:
