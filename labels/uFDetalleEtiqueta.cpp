@@ -2,13 +2,13 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QShowEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <string>
 #include <vector>
 
@@ -332,7 +332,9 @@ void TFDetalleEtiqueta::BuildForm() {
     events->OnDragOver = [this](QObject* s, QObject* src, int x, int y, TDragState st, bool& accept) {
       pListaCamposDragOver(s, src, x, y, st, accept);
     };
-    events->OnDragDrop = [this](QObject* s, QObject* src, int x, int y) { pListaCamposDragDrop(s, src, x, y); };
+    events->OnDragDrop = [this](QObject* s, QObject* src, int x, int y) {
+      pListaCamposDragDrop(s, src, x, y);
+    };
   }
 
   SetFormSize(kDesignWidth, kDesignHeight);
@@ -380,7 +382,9 @@ TDesignerLabel* TFDetalleEtiqueta::NewLabel(QWidget* parent) {
     PlacedLabelDragOver(s, src, x, y, st, accept);
   };
   events->OnDragDrop = [this](QObject* s, QObject* src, int x, int y) { PlacedLabelDragDrop(s, src, x, y); };
-  events->OnEndDrag = [this](QObject* s, QObject* target, int x, int y) { PlacedLabelEndDrag(s, target, x, y); };
+  events->OnEndDrag = [this](QObject* s, QObject* target, int x, int y) {
+    PlacedLabelEndDrag(s, target, x, y);
+  };
   return label;
 }
 

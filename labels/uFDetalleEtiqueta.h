@@ -38,7 +38,17 @@ class TPaginaEtiqueta;
 class TQRCustomBand;
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
-enum TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll };
+enum TScrollCode {
+  scLineUp,
+  scLineDown,
+  scPageUp,
+  scPageDown,
+  scPosition,
+  scTrack,
+  scTop,
+  scBottom,
+  scEndScroll
+};
 
 // The label of the designer: a caption in a font of the class library, a Tag,
 // and the drag events of its kind. Its size follows its caption and font.

@@ -127,7 +127,8 @@ void TFDetalleEtiqueta::pListaCamposDragOver(QObject* sender, QObject* source, i
 void TFDetalleEtiqueta::pCuerpoLeftDragOver(QObject*, QObject* source, int x, int y, TDragState,
                                             bool& accept) {
   accept = false;
-  if (TDesignerLabel* label = AsLabel(source)) MoveInto(label, pCuerpoLeft, x + FDragOffsetX, y + FDragOffsetY);
+  if (TDesignerLabel* label = AsLabel(source))
+    MoveInto(label, pCuerpoLeft, x + FDragOffsetX, y + FDragOffsetY);
 }
 
 void TFDetalleEtiqueta::pEtiquetaDragDrop(QObject* sender, QObject* source, int, int) {

@@ -159,8 +159,8 @@ class DesignerTest : public ::testing::Test {
     return names;
   }
   TDesignerLabel* ListLabel(const char* field) const {
-    return designer->pListaCampos->findChild<TDesignerLabel*>(QStringLiteral("LField_") + QLatin1String(field),
-                                                             Qt::FindDirectChildrenOnly);
+    return designer->pListaCampos->findChild<TDesignerLabel*>(
+        QStringLiteral("LField_") + QLatin1String(field), Qt::FindDirectChildrenOnly);
   }
   int FieldIndex(const std::u16string& name) const {
     for (int i = 0; i < data()->FieldCount(); ++i)
@@ -168,7 +168,9 @@ class DesignerTest : public ::testing::Test {
     return -1;
   }
   // The list slot of a field label.
-  static QPoint Slot(const TDesignerLabel* label) { return QPoint(20, (label->height() + 2) * label->Tag() + 10); }
+  static QPoint Slot(const TDesignerLabel* label) {
+    return QPoint(20, (label->height() + 2) * label->Tag() + 10);
+  }
 
   struct BandControl {
     std::string className;
@@ -356,7 +358,8 @@ TEST_F(DesignerTest, FieldsWhoseNamesCannotNameAControlAreNotOffered) {
   window->FLabelDataSet = &odd;
   Show();
   window->FLabelDataSet = own;
-  EXPECT_EQ(Names(Labels(designer->pListaCampos)), (std::vector<std::string>{"LField_NOMBRE", "LField_AÑO", "LField_REF2"}));
+  EXPECT_EQ(Names(Labels(designer->pListaCampos)),
+            (std::vector<std::string>{"LField_NOMBRE", "LField_AÑO", "LField_REF2"}));
   TDesignerLabel* ref = designer->pListaCampos->findChild<TDesignerLabel*>("LField_REF2");
   ASSERT_NE(ref, nullptr);
   EXPECT_EQ(ref->Tag(), 4);  // still the field's index in the data set
@@ -397,12 +400,13 @@ TEST_F(DesignerTest, ReadsDataTextsAndTextLabelsAndSkipsTheRest) {
   shape->SetParent(band);
   auto* expr = new TQRExpr(form());
   expr->SetParent(band);
-  AddDataText(u"Text_FALTA_x_1", u"FALTA", 1, 1);     // a field the data set lacks
+  AddDataText(u"Text_FALTA_x_1", u"FALTA", 1, 1);            // a field the data set lacks
   AddDataText(u"Text_i_m_p_precio", u"I_M_P_PRECIO", 5, 9);  // no "_x_": up to the end; case ignored
-  AddDataText(u"QRDBText9", u"NOMBRE", 2, 2);          // the name does not follow the pattern
+  AddDataText(u"QRDBText9", u"NOMBRE", 2, 2);                // the name does not follow the pattern
   Show();
   const std::vector<TDesignerLabel*> placed = Labels(designer->pEtiqueta);
-  EXPECT_EQ(Names(placed), (std::vector<std::string>{"LField_NOMBRE_x_0", "LTexto_1", "LField_I_M_P_PRECIO_x_2"}));
+  EXPECT_EQ(Names(placed),
+            (std::vector<std::string>{"LField_NOMBRE_x_0", "LTexto_1", "LField_I_M_P_PRECIO_x_2"}));
   ASSERT_EQ(placed.size(), 3u);
   EXPECT_EQ(placed[0]->pos(), QPoint(12, 7));
   EXPECT_EQ(placed[0]->Caption(), u"NOMBRE");
@@ -596,14 +600,16 @@ TEST_F(DesignerTest, APlacedLabelMovedOverItselfStaysOnTheTwoPixelGrid) {
     EXPECT_EQ(now[0]->objectName(), "LField_NOMBRE_x_0_x_1");
     d.acAceptar->Execute();
   });
-  EXPECT_EQ(BandControls(), (std::vector<BandControl>{{"TQRDBText", u"Text_NOMBRE_x_0", u"NOMBRE", 54, 34, 0}}));
+  EXPECT_EQ(BandControls(),
+            (std::vector<BandControl>{{"TQRDBText", u"Text_NOMBRE_x_0", u"NOMBRE", 54, 34, 0}}));
 }
 
 TEST_F(DesignerTest, APlacedLabelMovedAcrossThePictureKeepsItsField) {
   AddDataText(u"Text_I_M_P_PRECIO_x_0", u"I_M_P_PRECIO", 10, 10);
   Show();
   TDesignerLabel* placed = Labels(designer->pEtiqueta).at(0);
-  Drag(placed, QPoint(2, 2), {{designer->pEtiqueta, QPoint(120, 80)}, {designer->pEtiqueta, QPoint(150, 90)}});
+  Drag(placed, QPoint(2, 2),
+       {{designer->pEtiqueta, QPoint(120, 80)}, {designer->pEtiqueta, QPoint(150, 90)}});
   const std::vector<TDesignerLabel*> now = Labels(designer->pEtiqueta);
   ASSERT_EQ(now.size(), 1u);
   EXPECT_TRUE(now[0]->objectName().startsWith("LField_I_M_P_PRECIO_x_0_x_"));
@@ -620,14 +626,38 @@ TEST_F(DesignerTest, FieldsDraggedOffThePictureGoBackToTheirListSlot) {
     std::function<At(TFDetalleEtiqueta&)> at;
   };
   const Target targets[] = {
-      {"field list", [](TFDetalleEtiqueta& d) { return At{d.pListaCampos, QPoint(150, 100)}; }},
-      {"title of the list", [](TFDetalleEtiqueta& d) { return At{d.Panel2, QPoint(5, 5)}; }},
-      {"text group", [](TFDetalleEtiqueta& d) { return At{d.gbTexto, QPoint(3, 45)}; }},
-      {"text edit", [](TFDetalleEtiqueta& d) { return At{d.ETexto, QPoint(100, 10)}; }},
-      {"font group", [](TFDetalleEtiqueta& d) { return At{d.GroupBox1, QPoint(150, 45)}; }},
-      {"work area", [](TFDetalleEtiqueta& d) { return At{d.pCuerpoLeft, QPoint(5, 5)}; }},
-      {"header", [](TFDetalleEtiqueta& d) { return At{d.pCabecera, QPoint(300, 5)}; }},
-      {"footer", [](TFDetalleEtiqueta& d) { return At{d.pPie, QPoint(5, 5)}; }},
+      {"field list",
+       [](TFDetalleEtiqueta& d) {
+         return At{d.pListaCampos, QPoint(150, 100)};
+       }},
+      {"title of the list",
+       [](TFDetalleEtiqueta& d) {
+         return At{d.Panel2, QPoint(5, 5)};
+       }},
+      {"text group",
+       [](TFDetalleEtiqueta& d) {
+         return At{d.gbTexto, QPoint(3, 45)};
+       }},
+      {"text edit",
+       [](TFDetalleEtiqueta& d) {
+         return At{d.ETexto, QPoint(100, 10)};
+       }},
+      {"font group",
+       [](TFDetalleEtiqueta& d) {
+         return At{d.GroupBox1, QPoint(150, 45)};
+       }},
+      {"work area",
+       [](TFDetalleEtiqueta& d) {
+         return At{d.pCuerpoLeft, QPoint(5, 5)};
+       }},
+      {"header",
+       [](TFDetalleEtiqueta& d) {
+         return At{d.pCabecera, QPoint(300, 5)};
+       }},
+      {"footer",
+       [](TFDetalleEtiqueta& d) {
+         return At{d.pPie, QPoint(5, 5)};
+       }},
   };
   for (const Target& t : targets) {
     SCOPED_TRACE(t.what);
@@ -650,10 +680,22 @@ TEST_F(DesignerTest, TextsDraggedOffThePictureAreDeleted) {
     std::function<At(TFDetalleEtiqueta&)> at;
   };
   const Target targets[] = {
-      {"field list", [](TFDetalleEtiqueta& d) { return At{d.pListaCampos, QPoint(150, 100)}; }},
-      {"text edit", [](TFDetalleEtiqueta& d) { return At{d.ETexto, QPoint(100, 10)}; }},
-      {"work area", [](TFDetalleEtiqueta& d) { return At{d.pCuerpoLeft, QPoint(5, 5)}; }},
-      {"footer", [](TFDetalleEtiqueta& d) { return At{d.pPie, QPoint(5, 5)}; }},
+      {"field list",
+       [](TFDetalleEtiqueta& d) {
+         return At{d.pListaCampos, QPoint(150, 100)};
+       }},
+      {"text edit",
+       [](TFDetalleEtiqueta& d) {
+         return At{d.ETexto, QPoint(100, 10)};
+       }},
+      {"work area",
+       [](TFDetalleEtiqueta& d) {
+         return At{d.pCuerpoLeft, QPoint(5, 5)};
+       }},
+      {"footer",
+       [](TFDetalleEtiqueta& d) {
+         return At{d.pPie, QPoint(5, 5)};
+       }},
   };
   for (const Target& t : targets) {
     SCOPED_TRACE(t.what);
@@ -702,12 +744,22 @@ TEST_F(DesignerTest, OnlyDesignerLabelsAreAccepted) {
     const char* what;
     std::function<void(bool&)> over;
   } handlers[] = {
-      {"picture", [&](bool& a) { designer->pEtiquetaDragOver(designer->pEtiqueta, stranger, 5, 5, TDragState::dsDragMove, a); }},
-      {"label", [&](bool& a) {
+      {"picture",
+       [&](bool& a) {
+         designer->pEtiquetaDragOver(designer->pEtiqueta, stranger, 5, 5, TDragState::dsDragMove, a);
+       }},
+      {"label",
+       [&](bool& a) {
          designer->PlacedLabelDragOver(ListLabel("NOMBRE"), stranger, 5, 5, TDragState::dsDragMove, a);
        }},
-      {"list", [&](bool& a) { designer->pListaCamposDragOver(designer->pListaCampos, stranger, 5, 5, TDragState::dsDragMove, a); }},
-      {"work area", [&](bool& a) { designer->pCuerpoLeftDragOver(designer->pCuerpoLeft, stranger, 5, 5, TDragState::dsDragMove, a); }},
+      {"list",
+       [&](bool& a) {
+         designer->pListaCamposDragOver(designer->pListaCampos, stranger, 5, 5, TDragState::dsDragMove, a);
+       }},
+      {"work area",
+       [&](bool& a) {
+         designer->pCuerpoLeftDragOver(designer->pCuerpoLeft, stranger, 5, 5, TDragState::dsDragMove, a);
+       }},
   };
   for (const auto& h : handlers) {
     SCOPED_TRACE(h.what);
