@@ -10,13 +10,13 @@
 // changed.
 
 #include <QFrame>
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "labels/EtiquetasLIB.h"
 #include "platform/classes/TColor.h"
 #include "platform/rtl/UnicodeString.h"
+#include "platform/ui/TControlEvents.h"
 #include "platform/ui/TDialogForm.h"
 
 class QLabel;
@@ -32,9 +32,6 @@ class TdxButton;
 class TStartCellPanel : public QFrame {
   Q_OBJECT
  public:
-  // Spelled out: the form layer's event of the same name has another signature.
-  using TPanelEvent = std::function<void(QObject* sender)>;
-
   explicit TStartCellPanel(TStartCellPanel* owner = nullptr, QWidget* parent = nullptr);
   ~TStartCellPanel() override;
 
@@ -52,8 +49,8 @@ class TStartCellPanel : public QFrame {
   int ComponentCount() const { return static_cast<int>(components_.size()); }
   TStartCellPanel* Components(int index) const { return components_.at(static_cast<size_t>(index)); }
 
-  TPanelEvent OnClick;
-  TPanelEvent OnDblClick;
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
   // What a click does (OnClick with this panel as sender).
   void Click();
 
