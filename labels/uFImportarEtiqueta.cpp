@@ -248,7 +248,6 @@ void TFImportarEtiqueta::fe_NombreFicheroAfterDialog(QObject*, UnicodeString& na
     // The load emptied the form: it no longer holds the file the edit keeps showing.
     formHoldsShownFile_ = false;
     MessageBox(u"Error al cargar formato de etiqueta...", u"Error", MB_ICONSTOP);
-    BringToFront(this);
     accept = false;
   }
   BringToFront(this);
