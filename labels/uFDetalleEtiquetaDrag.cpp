@@ -27,6 +27,16 @@ bool ParentIs(const QWidget* control, const QWidget* parent) {
          control->parentWidget()->objectName() == parent->objectName();
 }
 
+// The cursor leaving an area moves nothing: the class library repeats the
+// area's latest move there, and the next area places the label itself. (Here
+// the leave comes with the cursor's new position, which would pull the label
+// to where the cursor went while it still belongs to the area left.)
+bool Leaving(TDragState state, bool& accept) {
+  if (state != TDragState::dsDragLeave) return false;
+  accept = false;
+  return true;
+}
+
 }  // namespace
 
 void TFDetalleEtiqueta::TakeDragOffset(TDesignerLabel* label) {
@@ -84,7 +94,9 @@ void TFDetalleEtiqueta::PlacedLabelStartDrag(QObject* sender) {
   TakeDragOffset(label);
 }
 
-void TFDetalleEtiqueta::pEtiquetaDragOver(QObject*, QObject* source, int x, int y, TDragState, bool& accept) {
+void TFDetalleEtiqueta::pEtiquetaDragOver(QObject*, QObject* source, int x, int y, TDragState state,
+                                          bool& accept) {
+  if (Leaving(state, accept)) return;
   TDesignerLabel* label = AsLabel(source);
   accept = label != nullptr;
   if (!accept) return;
@@ -95,8 +107,9 @@ void TFDetalleEtiqueta::pEtiquetaDragOver(QObject*, QObject* source, int x, int 
   MoveInto(label, pEtiqueta, left, top);
 }
 
-void TFDetalleEtiqueta::PlacedLabelDragOver(QObject* sender, QObject* source, int x, int y, TDragState,
+void TFDetalleEtiqueta::PlacedLabelDragOver(QObject* sender, QObject* source, int x, int y, TDragState state,
                                             bool& accept) {
+  if (Leaving(state, accept)) return;
   TDesignerLabel* under = AsLabel(sender);
   TDesignerLabel* label = AsLabel(source);
   if (under == nullptr || label == nullptr) {
@@ -113,8 +126,9 @@ void TFDetalleEtiqueta::PlacedLabelDragOver(QObject* sender, QObject* source, in
   accept = ParentIs(label, pEtiqueta);
 }
 
-void TFDetalleEtiqueta::pListaCamposDragOver(QObject* sender, QObject* source, int x, int y, TDragState,
+void TFDetalleEtiqueta::pListaCamposDragOver(QObject* sender, QObject* source, int x, int y, TDragState state,
                                              bool& accept) {
+  if (Leaving(state, accept)) return;
   TDesignerLabel* label = AsLabel(source);
   accept = label != nullptr;
   if (!accept) return;
@@ -124,9 +138,10 @@ void TFDetalleEtiqueta::pListaCamposDragOver(QObject* sender, QObject* source, i
   MoveInto(label, area, x + FDragOffsetX, y + FDragOffsetY);
 }
 
-void TFDetalleEtiqueta::pCuerpoLeftDragOver(QObject*, QObject* source, int x, int y, TDragState,
+void TFDetalleEtiqueta::pCuerpoLeftDragOver(QObject*, QObject* source, int x, int y, TDragState state,
                                             bool& accept) {
   accept = false;
+  if (state == TDragState::dsDragLeave) return;
   if (TDesignerLabel* label = AsLabel(source))
     MoveInto(label, pCuerpoLeft, x + FDragOffsetX, y + FDragOffsetY);
 }

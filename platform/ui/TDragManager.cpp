@@ -65,6 +65,7 @@ void TDragManager::ShowCursor() {
 }
 
 void TDragManager::DragTo(QPoint global) {
+  last_ = global;
   QWidget* target = ControlAt(global);
   if (target != target_ && target_) {
     if (TDragEvents* events = TDragEvents::Find(target_); events && events->OnDragOver) {
@@ -100,7 +101,9 @@ void TDragManager::MouseMove(QPoint global) {
 
 void TDragManager::MouseRelease(QPoint global) {
   if (!Dragging()) return;
-  if (started_) DragTo(global);
+  // As in the class library, the drop goes to the target of the latest
+  // move; a release elsewhere counts as one more move first.
+  if (started_ && global != last_) DragTo(global);
   Finish(started_, global);
 }
 

@@ -53,6 +53,7 @@ class TDragManager : public QObject {
   bool accepted_ = false;
   int threshold_ = 5;
   QPoint pressed_;
+  QPoint last_;  // where the latest drag-over was
   bool filtering_ = false;
   bool cursorShown_ = false;
 };

@@ -552,14 +552,13 @@ TEST_F(DesignerTest, AFieldDraggedFromTheListIsPlacedWhereItIsReleased) {
   Show();
   TDesignerLabel* list = ListLabel("NOMBRE");
   const QPoint slot = list->pos();
-  // Grip 3, 3: over the picture at 52, 33 the label goes to 49, 30 on the
-  // 5-pixel grid (45, 30); the release finds it under the cursor, which
-  // snaps it on the 2-pixel grid: 48, 30.
+  // Grip 3, 3: over the picture at 52, 33 the label goes to 49, 30, on the
+  // 5-pixel grid 45, 30, and is dropped there.
   Drag(list, QPoint(3, 3), {{designer->pEtiqueta, QPoint(52, 33)}});
   const std::vector<TDesignerLabel*> placed = Labels(designer->pEtiqueta);
   ASSERT_EQ(placed.size(), 1u);
   EXPECT_EQ(placed[0]->objectName(), "LField_NOMBRE_x_0");
-  EXPECT_EQ(placed[0]->pos(), QPoint(48, 30));
+  EXPECT_EQ(placed[0]->pos(), QPoint(45, 30));
   EXPECT_EQ(placed[0]->Caption(), u"NOMBRE");
   EXPECT_EQ(placed[0]->Tag(), list->Tag());
   EXPECT_EQ(list->parentWidget(), designer->pListaCampos);
@@ -614,10 +613,8 @@ TEST_F(DesignerTest, APlacedLabelMovedAcrossThePictureKeepsItsField) {
   ASSERT_EQ(now.size(), 1u);
   EXPECT_TRUE(now[0]->objectName().startsWith("LField_I_M_P_PRECIO_x_0_x_"));
   EXPECT_EQ(now[0]->Caption(), u"PRECIO");
-  // It stands under the release point, held where it was gripped.
-  EXPECT_TRUE(now[0]->geometry().contains(QPoint(150, 90)));
-  EXPECT_LE(std::abs(now[0]->x() - 148), 1);
-  EXPECT_LE(std::abs(now[0]->y() - 88), 1);
+  // The cursor left the label: 148, 88 on the 5-pixel grid.
+  EXPECT_EQ(now[0]->pos(), QPoint(145, 85));
 }
 
 TEST_F(DesignerTest, FieldsDraggedOffThePictureGoBackToTheirListSlot) {
@@ -710,13 +707,42 @@ TEST_F(DesignerTest, TextsDraggedOffThePictureAreDeleted) {
   }
 }
 
+TEST_F(DesignerTest, ADropOnAListLabelTakesFieldsOffButLeavesTexts) {
+  // Straight from the picture onto a list label: the dragged label stays
+  // where it was on the picture until the drop.
+  const struct {
+    const char* what;
+    bool text;
+  } cases[] = {{"field", false}, {"text", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    while (band->ControlCount() > 0) delete band->Controls(0);
+    if (c.text)
+      AddText(u"QRLabel1", u"Oferta", 30, 20);
+    else
+      AddDataText(u"Text_NOMBRE_x_0", u"NOMBRE", 30, 20);
+    Show();
+    TDesignerLabel* placed = Labels(designer->pEtiqueta).at(0);
+    Drag(placed, QPoint(2, 2), {{ListLabel("I_M_P_PRECIO"), QPoint(3, 3)}});
+    if (c.text) {
+      ASSERT_EQ(Labels(designer->pEtiqueta).size(), 1u);
+      EXPECT_EQ(placed->parentWidget(), designer->pEtiqueta);
+      EXPECT_EQ(placed->pos(), QPoint(30, 20));
+    } else {
+      EXPECT_TRUE(Labels(designer->pEtiqueta).empty());
+      EXPECT_EQ(placed->parentWidget(), designer->pListaCampos);
+      EXPECT_EQ(placed->pos(), ListLabel("NOMBRE")->pos());
+    }
+    delete designer.data();
+  }
+}
+
 TEST_F(DesignerTest, ANewTextIsDraggedOutOfTheEdit) {
   Show();
   designer->ETexto->SetText(u"Oferta especial del mes");
   // Pressed at 25, 14 of the edit, the new label (at the edit's corner + 5)
-  // is gripped at 20, 9. Over the picture at 3, 1 it goes to -17, -8: the
-  // 5-pixel grid gives -15, -5, the 2-pixel grid at the release -16, -8,
-  // and the drop puts its left at 0.
+  // is gripped at 20, 9. Over the picture at 3, 1 it goes to -17, -8, on
+  // the 5-pixel grid -15, -5; the drop puts its left at 0 and keeps its top.
   Drag(designer->ETexto, QPoint(25, 14), {{designer->pEtiqueta, QPoint(3, 1)}});
   const std::vector<TDesignerLabel*> placed = Labels(designer->pEtiqueta);
   ASSERT_EQ(placed.size(), 1u);
@@ -724,7 +750,7 @@ TEST_F(DesignerTest, ANewTextIsDraggedOutOfTheEdit) {
   EXPECT_EQ(placed[0]->Caption(), u"Oferta especial del mes");
   EXPECT_EQ(placed[0]->Tag(), -1);
   EXPECT_EQ(placed[0]->Font().Name(), designer->LFuente->Font().Name());
-  EXPECT_EQ(placed[0]->pos(), QPoint(0, -8));
+  EXPECT_EQ(placed[0]->pos(), QPoint(0, -5));
   EXPECT_EQ(designer->ETexto->SelLength(), static_cast<int>(designer->ETexto->Text().size()));
 
   // The next one gets the next running number; a plain click leaves nothing.
