@@ -147,7 +147,9 @@ QPixmap DesignPicture(int width, int height) {
 
 bool RefitPage(TPaginaEtiqueta& page, const UnicodeString& fieldName, double value) {
   const QString name = ToQString(fieldName);
-  auto is = [&](const char* candidate) { return name.compare(QLatin1String(candidate), Qt::CaseInsensitive) == 0; };
+  auto is = [&](const char* candidate) {
+    return name.compare(QLatin1String(candidate), Qt::CaseInsensitive) == 0;
+  };
   if (is("EAnchoPagina")) {
     page.SetPageWidth(value);
     page.SetSideMargin(0);
@@ -539,8 +541,10 @@ void TFConfigEtiqueta::FormShow() {
 }
 
 bool TFConfigEtiqueta::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate) FormActivate(this);
-  else if (event->type() == QEvent::WindowDeactivate) FormDeactivate(this);
+  if (event->type() == QEvent::WindowActivate)
+    FormActivate(this);
+  else if (event->type() == QEvent::WindowDeactivate)
+    FormDeactivate(this);
   return TDialogForm::event(event);
 }
 
@@ -594,8 +598,10 @@ void TFConfigEtiqueta::KeyNavigationHook(TMsg& msg, bool& handled) {
       return;
     }
     case VK_ESCAPE:
-      if (ControlTabOrder(active) != 0) SelectNext(active, false);
-      else Close(mrCancel);
+      if (ControlTabOrder(active) != 0)
+        SelectNext(active, false);
+      else
+        Close(mrCancel);
       handled = true;
       return;
     case VK_OEM_PLUS:
@@ -641,14 +647,16 @@ void NewLabelFormat(TFEtiquetasLIB& window) {
   const AnsiString fileName = TIniEtiquetas::FormatFileName(record->FFormatName);
   if (fileName.IsEmpty()) return;
   window.FIniEtiquetas->WriteFormat(record->FFormatName, fileName);
-  window.SaveFormatFile(AnsiString::FromUnicode(window.FIniEtiquetas->Formats()->Values(record->FFormatName)));
+  window.SaveFormatFile(
+      AnsiString::FromUnicode(window.FIniEtiquetas->Formats()->Values(record->FFormatName)));
   ShowStoredFormat(window, record->FFormatName);
 }
 
 void ModifyLabelFormat(TFEtiquetasLIB& window) {
   if (window.SelectedRow() < 0 || FImpresionEtiquetas == nullptr) return;
-  std::unique_ptr<TPaginaEtiqueta> record = ReadPageRecord(
-      window.SelectedCaption(), *window.FIniEtiquetas, window.FPrinter, window.FLabelDataSet, *FImpresionEtiquetas);
+  std::unique_ptr<TPaginaEtiqueta> record =
+      ReadPageRecord(window.SelectedCaption(), *window.FIniEtiquetas, window.FPrinter, window.FLabelDataSet,
+                     *FImpresionEtiquetas);
   if (!record->FModifiable) {
     MessageBox(kHandMade, kWarningCaption, MB_OK | MB_ICONEXCLAMATION);
     BringToFront(&window);
@@ -656,6 +664,7 @@ void ModifyLabelFormat(TFEtiquetasLIB& window) {
   }
   if (ShowConfigDialog(window, *record) != mrOk) return;
   window.ApplyPageToFormat(*record);
-  window.SaveFormatFile(AnsiString::FromUnicode(window.FIniEtiquetas->Formats()->Values(record->FFormatName)));
+  window.SaveFormatFile(
+      AnsiString::FromUnicode(window.FIniEtiquetas->Formats()->Values(record->FFormatName)));
   ShowStoredFormat(window, record->FFormatName);
 }

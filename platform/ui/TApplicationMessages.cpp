@@ -21,7 +21,8 @@ TMessageEvent& Handler() {
 class TMessageFilter : public QObject {
  public:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (inRewrite_ || event->type() != QEvent::KeyPress || !Handler() || !watched->isWidgetType()) return false;
+    if (inRewrite_ || event->type() != QEvent::KeyPress || !Handler() || !watched->isWidgetType())
+      return false;
     auto* widget = static_cast<QWidget*>(watched);
     QWidget* focus = QApplication::focusWidget();
     if (focus ? widget != focus : !widget->isWindow()) return false;
@@ -47,12 +48,18 @@ class TMessageFilter : public QObject {
     Qt::KeyboardModifiers modifiers = keyEvent->modifiers() & ~Qt::KeypadModifier;
     if (keypad) modifiers |= Qt::KeypadModifier;
     QString text;
-    if (newKey == VK_ADD) text = QStringLiteral("+");
-    else if (newKey == VK_SUBTRACT) text = QStringLiteral("-");
-    else if (newKey == VK_MULTIPLY) text = QStringLiteral("*");
-    else if (newKey == VK_DIVIDE) text = QStringLiteral("/");
-    else if (newKey >= VK_NUMPAD0 && newKey <= VK_NUMPAD9) text = QString(QChar(u'0' + (newKey - VK_NUMPAD0)));
-    else if ((newKey >= '0' && newKey <= '9') || (newKey >= 'A' && newKey <= 'Z')) text = QString(QChar(newKey));
+    if (newKey == VK_ADD)
+      text = QStringLiteral("+");
+    else if (newKey == VK_SUBTRACT)
+      text = QStringLiteral("-");
+    else if (newKey == VK_MULTIPLY)
+      text = QStringLiteral("*");
+    else if (newKey == VK_DIVIDE)
+      text = QStringLiteral("/");
+    else if (newKey >= VK_NUMPAD0 && newKey <= VK_NUMPAD9)
+      text = QString(QChar(u'0' + (newKey - VK_NUMPAD0)));
+    else if ((newKey >= '0' && newKey <= '9') || (newKey >= 'A' && newKey <= 'Z'))
+      text = QString(QChar(newKey));
     QKeyEvent replacement(QEvent::KeyPress, qtKey, modifiers, text, keyEvent->isAutoRepeat());
     QPointer<QObject> target(watched);
     inRewrite_ = true;

@@ -33,7 +33,8 @@ void TdxButton::SyncWithAction() {
   setToolTip(ToQString(action->Hint()));
   setEnabled(action->Enabled());
   setVisible(action->Visible());
-  if (action->ActionList() && action->ImageIndex() >= 0) setIcon(action->ActionList()->Image(action->ImageIndex()));
+  if (action->ActionList() && action->ImageIndex() >= 0)
+    setIcon(action->ActionList()->Image(action->ImageIndex()));
 }
 
 void TdxButton::Click() {

@@ -14,12 +14,13 @@
 #include <memory>
 #include <string>
 
+#include <fstream>
+#include <iterator>
 #include "labels/EtiquetasLIB.h"
 #include "labels/PaginaEtiqueta.h"
 #include "labels/TIniEtiquetas.h"
 #include "labels/uFConfigEtiqueta.h"
-#include <fstream>
-#include <iterator>
+#include "labels/uFDetalleEtiqueta.h"
 #include "platform/classes/TStringList.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/ui/Dialogs.h"
@@ -74,39 +75,231 @@ struct RefitCase {
 
 TEST(RefitPage, AppliesTheRuleOfTheFieldLeft) {
   const RefitCase cases[] = {
-      {"side margin: width fitted to the usable width", {.side = 0, .hPitch = 50, .labelWidth = 50},
-       "EMargenLateral", 5, 100, 200, 0, 5, 3, 4, 30, 30, 0, 0},
-      {"negative side margin stored as 0", {.side = 5}, "EMargenLateral", -5, 100, 200, 0, 0, 3, 4, 100.0 / 3,
-       100.0 / 3, 0, 0},
-      {"top margin: height fitted to the usable height", {.pageHeight = 200, .rows = 4}, "EMargenSuperior", 10,
-       100, 200, 10, 0, 3, 4, 0, 0, 45, 45},
+      {"side margin: width fitted to the usable width",
+       {.side = 0, .hPitch = 50, .labelWidth = 50},
+       "EMargenLateral",
+       5,
+       100,
+       200,
+       0,
+       5,
+       3,
+       4,
+       30,
+       30,
+       0,
+       0},
+      {"negative side margin stored as 0",
+       {.side = 5},
+       "EMargenLateral",
+       -5,
+       100,
+       200,
+       0,
+       0,
+       3,
+       4,
+       100.0 / 3,
+       100.0 / 3,
+       0,
+       0},
+      {"top margin: height fitted to the usable height",
+       {.pageHeight = 200, .rows = 4},
+       "EMargenSuperior",
+       10,
+       100,
+       200,
+       10,
+       0,
+       3,
+       4,
+       0,
+       0,
+       45,
+       45},
       {"top margin beyond half the page: label height below zero, as computed",
-       {.pageHeight = 200, .rows = 4}, "EMargenSuperior", 110, 100, 200, 110, 0, 3, 4, 0, 0, -5, -5},
-      {"label width above usable width / columns capped", {.side = 5, .hPitch = 10, .labelWidth = 10},
-       "EAnchoEtiqueta", 35, 100, 200, 0, 5, 3, 4, 30, 30, 0, 0},
-      {"label width exactly on the limit stays, larger pitch stays", {.side = 5, .hPitch = 32, .labelWidth = 10},
-       "EAnchoEtiqueta", 30, 100, 200, 0, 5, 3, 4, 30, 32, 0, 0},
-      {"horizontal pitch above the limit capped", {.side = 5, .hPitch = 10, .labelWidth = 10},
-       "EExtremoHorizontal", 40, 100, 200, 0, 5, 3, 4, 10, 30, 0, 0},
-      {"horizontal pitch below the label width raised by the setter", {.side = 5, .hPitch = 25, .labelWidth = 25},
-       "EExtremoHorizontal", 20, 100, 200, 0, 5, 3, 4, 25, 25, 0, 0},
-      {"capped pitch raised again to a larger label", {.side = 5, .hPitch = 40, .labelWidth = 40},
-       "EExtremoHorizontal", 50, 100, 200, 0, 5, 3, 4, 40, 40, 0, 0},
-      {"label height capped, pitch raised to it", {.pageHeight = 200, .top = 20, .rows = 4, .vPitch = 10},
-       "EAltoEtiqueta", 50, 100, 200, 20, 0, 3, 4, 0, 0, 40, 40},
-      {"vertical pitch above the limit capped", {.pageHeight = 200, .top = 20, .rows = 4, .labelHeight = 30},
-       "EExtremoVertical", 60, 100, 200, 20, 0, 3, 4, 0, 0, 30, 40},
-      {"columns 0 become 1, width refitted", {.side = 5}, "ENumeroHorizontal", 0, 100, 200, 0, 5, 1, 4, 90, 90, 0,
+       {.pageHeight = 200, .rows = 4},
+       "EMargenSuperior",
+       110,
+       100,
+       200,
+       110,
+       0,
+       3,
+       4,
+       0,
+       0,
+       -5,
+       -5},
+      {"label width above usable width / columns capped",
+       {.side = 5, .hPitch = 10, .labelWidth = 10},
+       "EAnchoEtiqueta",
+       35,
+       100,
+       200,
+       0,
+       5,
+       3,
+       4,
+       30,
+       30,
+       0,
+       0},
+      {"label width exactly on the limit stays, larger pitch stays",
+       {.side = 5, .hPitch = 32, .labelWidth = 10},
+       "EAnchoEtiqueta",
+       30,
+       100,
+       200,
+       0,
+       5,
+       3,
+       4,
+       30,
+       32,
+       0,
+       0},
+      {"horizontal pitch above the limit capped",
+       {.side = 5, .hPitch = 10, .labelWidth = 10},
+       "EExtremoHorizontal",
+       40,
+       100,
+       200,
+       0,
+       5,
+       3,
+       4,
+       10,
+       30,
+       0,
+       0},
+      {"horizontal pitch below the label width raised by the setter",
+       {.side = 5, .hPitch = 25, .labelWidth = 25},
+       "EExtremoHorizontal",
+       20,
+       100,
+       200,
+       0,
+       5,
+       3,
+       4,
+       25,
+       25,
+       0,
+       0},
+      {"capped pitch raised again to a larger label",
+       {.side = 5, .hPitch = 40, .labelWidth = 40},
+       "EExtremoHorizontal",
+       50,
+       100,
+       200,
+       0,
+       5,
+       3,
+       4,
+       40,
+       40,
+       0,
+       0},
+      {"label height capped, pitch raised to it",
+       {.pageHeight = 200, .top = 20, .rows = 4, .vPitch = 10},
+       "EAltoEtiqueta",
+       50,
+       100,
+       200,
+       20,
+       0,
+       3,
+       4,
+       0,
+       0,
+       40,
+       40},
+      {"vertical pitch above the limit capped",
+       {.pageHeight = 200, .top = 20, .rows = 4, .labelHeight = 30},
+       "EExtremoVertical",
+       60,
+       100,
+       200,
+       20,
+       0,
+       3,
+       4,
+       0,
+       0,
+       30,
+       40},
+      {"columns 0 become 1, width refitted",
+       {.side = 5},
+       "ENumeroHorizontal",
+       0,
+       100,
+       200,
+       0,
+       5,
+       1,
+       4,
+       90,
+       90,
+       0,
        0},
       {"negative columns become 1", {.side = 5}, "ENumeroHorizontal", -3, 100, 200, 0, 5, 1, 4, 90, 90, 0, 0},
-      {"columns truncated toward zero", {.side = 5}, "ENumeroHorizontal", 2.9, 100, 200, 0, 5, 2, 4, 45, 45, 0,
+      {"columns truncated toward zero",
+       {.side = 5},
+       "ENumeroHorizontal",
+       2.9,
+       100,
+       200,
+       0,
+       5,
+       2,
+       4,
+       45,
+       45,
+       0,
        0},
-      {"rows refitted to the usable height", {.pageHeight = 200, .top = 10}, "ENumeroVertical", 6, 100, 200, 10, 0,
-       3, 6, 0, 0, 30, 30},
-      {"custom page width: side margin 0, width fitted to the page", {.side = 5, .labelWidth = 10},
-       "EAnchoPagina", 120, 120, 200, 0, 0, 3, 4, 40, 40, 0, 0},
-      {"custom page height: top margin 0, height fitted to the page", {.top = 10, .rows = 8}, "EAltoPagina", 240,
-       100, 240, 0, 0, 3, 8, 0, 0, 30, 30},
+      {"rows refitted to the usable height",
+       {.pageHeight = 200, .top = 10},
+       "ENumeroVertical",
+       6,
+       100,
+       200,
+       10,
+       0,
+       3,
+       6,
+       0,
+       0,
+       30,
+       30},
+      {"custom page width: side margin 0, width fitted to the page",
+       {.side = 5, .labelWidth = 10},
+       "EAnchoPagina",
+       120,
+       120,
+       200,
+       0,
+       0,
+       3,
+       4,
+       40,
+       40,
+       0,
+       0},
+      {"custom page height: top margin 0, height fitted to the page",
+       {.top = 10, .rows = 8},
+       "EAltoPagina",
+       240,
+       100,
+       240,
+       0,
+       0,
+       3,
+       8,
+       0,
+       0,
+       30,
+       30},
       {"negative page width stored as 0", {.side = 5}, "EAnchoPagina", -10, 0, 200, 0, 0, 3, 4, 0, 0, 0, 0},
   };
   for (const RefitCase& c : cases) {
@@ -194,11 +387,10 @@ TEST_F(ConfigDialog, ShowsTheRecordWithTheNameEditableOnlyForANewFormat) {
   EXPECT_EQ(d->ENumeroHorizontal->Text(), u"3");
   EXPECT_EQ(d->acCancelar->Hint(), u"Cerrar...");
   // Tab order: the body's fields, then the three buttons.
-  std::vector<QWidget*> expected = {d->ENombre,           d->cbTamPag,         d->EMargenSuperior,
-                                    d->EMargenLateral,    d->ENumeroVertical,  d->ENumeroHorizontal,
-                                    d->EAltoEtiqueta,     d->EAnchoEtiqueta,   d->EExtremoVertical,
-                                    d->EExtremoHorizontal, d->bAceptar,        d->bCancelar,
-                                    d->bDetalleEtiqueta};
+  std::vector<QWidget*> expected = {
+      d->ENombre,           d->cbTamPag,      d->EMargenSuperior, d->EMargenLateral,   d->ENumeroVertical,
+      d->ENumeroHorizontal, d->EAltoEtiqueta, d->EAnchoEtiqueta,  d->EExtremoVertical, d->EExtremoHorizontal,
+      d->bAceptar,          d->bCancelar,     d->bDetalleEtiqueta};
   EXPECT_EQ(d->TabStops(), expected);
   delete d;
 
@@ -214,6 +406,16 @@ TEST_F(ConfigDialog, ShowsTheRecordWithTheNameEditableOnlyForANewFormat) {
   EXPECT_EQ(d->EAnchoPagina->Text(), u"99,50");
   EXPECT_EQ(d->EAnchoEtiqueta->Text(), u"33,25");
   EXPECT_EQ(d->TabStops().front(), d->cbTamPag);
+}
+
+TEST_F(ConfigDialog, WithoutARecordStartsFromAFreshOneAndGivesNothingBack) {
+  TFConfigEtiqueta* d = Open(nullptr);
+  EXPECT_EQ(FocusName(), "ENombre");
+  EXPECT_EQ(d->ENumeroVertical->Text(), u"8");
+  Type(d->ENombre, u"Suelto");
+  d->acAceptar->Execute();
+  EXPECT_TRUE(services.MessageBoxes.empty());
+  EXPECT_TRUE(Closed());
 }
 
 TEST_F(ConfigDialog, LeavingAChangedFieldRefitsAndAnUnchangedOneDoesNothing) {
@@ -269,8 +471,15 @@ TEST_F(ConfigDialog, ASpinButtonAppliesTheRuleOfItsField) {
 TEST_F(ConfigDialog, PagePresetsSetTheSizeWithoutRefitting) {
   TPaginaEtiqueta record;
   record.FFormatName = "F";
-  Shape(record, {.pageType = 0, .pageWidth = 210, .pageHeight = 297, .top = 3, .side = 4, .hPitch = 65,
-                 .vPitch = 31, .labelWidth = 60, .labelHeight = 30});
+  Shape(record, {.pageType = 0,
+                 .pageWidth = 210,
+                 .pageHeight = 297,
+                 .top = 3,
+                 .side = 4,
+                 .hPitch = 65,
+                 .vPitch = 31,
+                 .labelWidth = 60,
+                 .labelHeight = 30});
   TFConfigEtiqueta* d = Open(&record);
   d->cbTamPag->SetItemIndex(2);
   EXPECT_EQ(d->FPageCopy->FPageType, 2);
@@ -389,7 +598,12 @@ TEST_F(ConfigDialog, TheWindowsCloseBoxIsACancelThatCanBeRefused) {
 
 TEST_F(ConfigDialog, EnterMovesOnAndAppliesTheRuleEscMovesBackOrCloses) {
   TPaginaEtiqueta record;
-  Shape(record, {.pageType = 0, .pageWidth = 210, .pageHeight = 297, .top = 8.5, .rows = 8, .vPitch = 10,
+  Shape(record, {.pageType = 0,
+                 .pageWidth = 210,
+                 .pageHeight = 297,
+                 .top = 8.5,
+                 .rows = 8,
+                 .vPitch = 10,
                  .labelHeight = 10});
   TFConfigEtiqueta* d = Open(&record);
 
@@ -462,7 +676,8 @@ class LabelFormatActions : public testing::Test {
     window->RefreshFormatList();
   }
   static std::unique_ptr<TIniEtiquetas> Catalogue() {
-    return std::make_unique<TIniEtiquetas>(AnsiString((LabelSandbox::LabelsFolder() / "etiquetas.ini").string().c_str()));
+    return std::make_unique<TIniEtiquetas>(
+        AnsiString((LabelSandbox::LabelsFolder() / "etiquetas.ini").string().c_str()));
   }
   static UnicodeString FileOf(const char* name) {
     return Catalogue()->Formats()->Values(AnsiString(name).ToUnicode());
@@ -489,7 +704,8 @@ class LabelFormatActions : public testing::Test {
 
   TFormatSettingsScope spanish{TFormatSettings::Spanish()};
   TScriptedServices services;
-  FirebirdTestDb db{{"create table articulos (nombre varchar(40))", "insert into articulos values ('Tornillo')"}};
+  FirebirdTestDb db{
+      {"create table articulos (nombre varchar(40))", "insert into articulos values ('Tornillo')"}};
   std::unique_ptr<TFEtiquetasLIB> window;
 };
 
@@ -505,7 +721,8 @@ TEST_F(LabelFormatActions, NewStoresTheCatalogueEntryAndTheFileAndMakesTheOnlyFo
     d.EMargenSuperior->setFocus();
     d.acAceptar->Execute();
   });
-  EXPECT_TRUE(services.MessageBoxes.empty()) << AnsiString::FromUnicode(services.MessageTexts().front()).ToUtf8();
+  EXPECT_TRUE(services.MessageBoxes.empty())
+      << AnsiString::FromUnicode(services.MessageTexts().front()).ToUtf8();
   EXPECT_EQ(FileOf("Estante"), u"EtqArt_Estante.dfm");
   EXPECT_TRUE(std::filesystem::exists(LabelSandbox::LabelsFolder() / "EtqArt_Estante.dfm"));
   ASSERT_EQ(window->RowCount(), 1);
@@ -515,6 +732,42 @@ TEST_F(LabelFormatActions, NewStoresTheCatalogueEntryAndTheFileAndMakesTheOnlyFo
   EXPECT_EQ(window->RowText(0, 3), u"33,00 mm");
   EXPECT_TRUE(window->cbPredeterminado->isChecked());
   EXPECT_EQ(window->FIniEtiquetas->GetDefaultFormat(), AnsiString("Estante"));
+}
+
+TEST_F(LabelFormatActions, TheDesignerWorksOnTheCopyAndTakesTheKeyHandlerAway) {
+  int outside = 0;
+  SetApplicationOnMessage([&](TMsg&, bool&) { ++outside; });
+  auto sendMessage = [] {
+    TMsg msg;
+    bool handled = false;
+    ApplicationOnMessage()(msg, handled);
+  };
+  OpenWindow();
+  bool designed = false;
+  RunWithDialog(window->acEtiquetaNuevo, [&](TFConfigEtiqueta& d) {
+    ASSERT_NE(d.FPageCopy->FQuickRep, nullptr);  // the new, empty report of the label report form
+    QTimer::singleShot(0, [&] {
+      ASSERT_NE(FDetalleEtiqueta, nullptr);
+      ShowActive(FDetalleEtiqueta);
+      designed = true;
+      EXPECT_EQ(FDetalleEtiqueta->FCallerPage, d.FPageCopy.get());
+      // The dialog is not active: the handler it had replaced is back.
+      sendMessage();
+      EXPECT_EQ(outside, 1);
+      FDetalleEtiqueta->acCancelar->Execute();
+    });
+    d.acDetalleEtiqueta->Execute();
+    FlushDeletes();
+    ShowActive(&d);
+    // Active again: the dialog's own handler is back, the other one is not called.
+    sendMessage();
+    EXPECT_EQ(outside, 1);
+    d.acCancelar->Execute();
+  });
+  EXPECT_TRUE(designed);
+  EXPECT_EQ(FDetalleEtiqueta, nullptr);
+  EXPECT_EQ(window->RowCount(), 0);
+  SetApplicationOnMessage(nullptr);
 }
 
 TEST_F(LabelFormatActions, NewRefusesANameTheCatalogueHoldsInAnyLetterCase) {
