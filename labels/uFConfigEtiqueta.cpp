@@ -10,6 +10,7 @@
 
 #include "labels/TIniEtiquetas.h"
 #include "labels/uFDetalleEtiqueta.h"
+#include "labels/uFImpresionEtiquetas.h"
 #include "platform/classes/TStringList.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TAction.h"
@@ -19,11 +20,6 @@
 #include "platform/ui/TCustomEdit.h"
 #include "platform/ui/TJvSpinEdit.h"
 #include "platform/ui/TdxButton.h"
-
-// The label report form's unit names its own notify event, which clashes with
-// the controls' one; the form is only handed on from here.
-class TFImpresionEtiquetas;
-extern TFImpresionEtiquetas* FImpresionEtiquetas;
 
 TFConfigEtiqueta* FConfigEtiqueta = nullptr;
 
