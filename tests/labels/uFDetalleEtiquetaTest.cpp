@@ -38,7 +38,6 @@
 #include "platform/ui/TScriptedServices.h"
 #include "tests/labels/LabelFormFixture.h"
 #include "tests/support/FirebirdTestDb.h"
-#include "tests/support/HostConnection.h"
 #include "tests/ui/support/QtTestApp.h"
 
 namespace {
@@ -62,25 +61,13 @@ class DesignerTest : public ::testing::Test {
     setenv("PELLUCOR_DB_USER", "SYSDBA", 1);
     db = new FirebirdTestDb(kHostTable);
     window = new TFEtiquetasLIB(nullptr, db->DatabaseName(), u"select * from filas", 1);
-    if (window->FLabelDataSet == nullptr) {
-      // A window that does not fill its data set yet: the generic fill of the
-      // same statement gives the data set it would hold.
-      auto* memdata = new TJvMemoryData(window->ComponentRoot());
-      memdata->SetName(u"Memdata");
-      HostConnection host;
-      host.Open(db->DatabaseName());
-      host.Select("select * from filas");
-      FillGenericLabelData(memdata, &host.query);
-      window->Memdata = memdata;
-      window->FLabelDataSet = memdata;
-    }
-    if (FImpresionEtiquetas == nullptr) ownForm = new TFImpresionEtiquetas(window->ComponentRoot());
+    ASSERT_NE(window->FLabelDataSet, nullptr);
+    ASSERT_NE(FImpresionEtiquetas, nullptr);
   }
 
   static void TearDownTestSuite() {
-    delete window;  // frees the form it owns, and ownForm with its root
+    delete window;  // and with it the label report form
     window = nullptr;
-    ownForm = nullptr;
     delete db;
     db = nullptr;
   }
@@ -104,7 +91,7 @@ class DesignerTest : public ::testing::Test {
     FlushDeletes();
   }
 
-  static TFImpresionEtiquetas* form() { return FImpresionEtiquetas ? FImpresionEtiquetas : ownForm; }
+  static TFImpresionEtiquetas* form() { return FImpresionEtiquetas; }
   static TDataSet* data() { return window->FLabelDataSet; }
   static void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -221,7 +208,6 @@ class DesignerTest : public ::testing::Test {
 
   static inline FirebirdTestDb* db = nullptr;
   static inline TFEtiquetasLIB* window = nullptr;
-  static inline TFImpresionEtiquetas* ownForm = nullptr;
 
   TPaginaEtiqueta record;
   TQRCustomBand* band = nullptr;
