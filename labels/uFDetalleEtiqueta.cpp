@@ -294,6 +294,8 @@ void TFDetalleEtiqueta::BuildForm() {
   ETexto->setFont(font());
   ETexto->setGeometry(8, 18, kRightWidth - 16, 21);
   ETexto->installEventFilter(this);
+  // Any button pressed in the edit begins a new text; no menu gets in its way.
+  ETexto->setContextMenuPolicy(Qt::NoContextMenu);
   GroupBox1 = new QGroupBox(QStringLiteral("Fuente"), Panel1);
   GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
   GroupBox1->setGeometry(0, 50, kRightWidth, kTextAndFontHeight - 50);
