@@ -734,6 +734,23 @@ TEST_F(LabelFormatActions, NewStoresTheCatalogueEntryAndTheFileAndMakesTheOnlyFo
   EXPECT_EQ(window->FIniEtiquetas->GetDefaultFormat(), AnsiString("Estante"));
 }
 
+TEST_F(LabelFormatActions, AFormatFileThatCannotBeWrittenStopsTheActionWithAnErrorBox) {
+  // A folder where the file should go: the file cannot be created.
+  std::filesystem::create_directory(LabelSandbox::LabelsFolder() / "EtqArt_Bloqueado.dfm");
+  OpenWindow();
+  RunWithDialog(window->acEtiquetaNuevo, [](TFConfigEtiqueta& d) {
+    d.ENombre->SetText(u"Bloqueado");
+    d.acAceptar->Execute();
+  });
+  ASSERT_EQ(services.MessageBoxes.size(), 1u);
+  EXPECT_EQ(services.MessageBoxes[0].Caption, u"Error");
+  EXPECT_EQ(services.MessageBoxes[0].Icon, TMsgIcon::Error);
+  // The catalogue entry was written before; the list was not refreshed.
+  EXPECT_EQ(FileOf("Bloqueado"), u"EtqArt_Bloqueado.dfm");
+  EXPECT_EQ(window->RowCount(), 0);
+  EXPECT_TRUE(std::filesystem::is_directory(LabelSandbox::LabelsFolder() / "EtqArt_Bloqueado.dfm"));
+}
+
 TEST_F(LabelFormatActions, TheDesignerWorksOnTheCopyAndTakesTheKeyHandlerAway) {
   int outside = 0;
   SetApplicationOnMessage([&](TMsg&, bool&) { ++outside; });
