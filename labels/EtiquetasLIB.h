@@ -22,6 +22,7 @@
 
 #include "platform/rtl/AnsiString.h"
 #include "platform/rtl/UnicodeString.h"
+#include "platform/ui/TCloseAction.h"
 #include "platform/ui/TDialogForm.h"
 
 class QCheckBox;
@@ -52,8 +53,6 @@ AnsiString ArticleLabelStatement();
 void FillArticleLabelData(TJvMemoryData* labelData, TIBQuery* hostData);
 void FillGenericLabelData(TJvMemoryData* labelData, TDataSet* hostData);
 
-// What a window's OnClose may ask for.
-enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 
 // The label window: the host's rows turned into the label data set, the list
 // of label formats of the catalogue, and the actions on them (new, modify,
