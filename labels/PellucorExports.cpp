@@ -55,7 +55,7 @@ bool ExecuteEtiquetas(const char16_t* databaseName, const char16_t* sql, int mod
   return ExecuteEtiquetas(databaseName, sql, mode);
 }
 
-int DllEntryPoint(void* /*instance*/, unsigned long /*reason*/, void* /*reserved*/) {
+extern "C" int DllEntryPoint(void* /*instance*/, unsigned long /*reason*/, void* /*reserved*/) {
   return 1;
 }
 

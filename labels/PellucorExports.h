@@ -15,4 +15,4 @@ bool ExecuteEtiquetas(const char16_t* databaseName, const char16_t* sql, int mod
 bool ExecuteEtiquetas(const char16_t* databaseName, const char16_t* sql, int mode, const char* subFolder);
 
 // The library's entry routine: no work, success for every reason.
-int DllEntryPoint(void* instance, unsigned long reason, void* reserved);
+extern "C" int DllEntryPoint(void* instance, unsigned long reason, void* reserved);
