@@ -124,6 +124,11 @@ void BM_ReadAndWriteForm(benchmark::State& state) {
     const std::string text = ReadFile(path);
     TFormStreamer::ReadComponentFromText(text, form);
     const std::string written = TFormStreamer::WriteComponentToText(form);
+    // Written as a new file: truncating and rewriting the same file makes
+    // ext4 (auto_da_alloc) start writing it to the device on close, a
+    // millisecond of disk work that depends on the mount, not on the form code.
+    // The removal stays inside the timing.
+    std::filesystem::remove(out);
     WriteFile(out, written);
     bytes = text.size();
   }
