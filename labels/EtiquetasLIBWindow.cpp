@@ -252,6 +252,8 @@ void TFEtiquetasLIB::RefreshFormatList() {
   // Rebuilding the list loads every format into the label report form.
   if (FRunInProgress) return;
   LVEtiquetas->setUpdatesEnabled(false);
+  // The selected row's deselection first, as for any selection change.
+  LVEtiquetas->clearSelection();
   LVEtiquetas->clear();
   LVEtiquetas->setUpdatesEnabled(true);
   SelectionChanged();

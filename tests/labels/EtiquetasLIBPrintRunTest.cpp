@@ -219,6 +219,37 @@ TEST_F(PrintRun, FormatThatCannotBeLoadedIsNotRun) {
   }
 }
 
+TEST_F(PrintRun, ErrorOfTheRunIsShownAndTheWindowStaysUsable) {
+  // A label height that is no number: its geometry cannot be read.
+  FormatSpec broken = SheetFormat(u"Carpeta", 1, 70, 37);
+  broken.hint = u"alto";
+  AddFormat("Carpeta", broken);
+  window->RefreshFormatList();
+  ASSERT_EQ(window->RowCount(), 4);
+  // Listed with the values of a fresh record, without a word.
+  EXPECT_EQ(window->RowText(3, 1), u"3 x 8");
+  EXPECT_TRUE(services.MessageBoxes.empty());
+
+  Catalogue().SetPrinter("");
+  Select(u"Carpeta");
+  EXPECT_FALSE(window->acEtiquetaImprimir->Execute() && services.MessageBoxes.empty());
+  ASSERT_EQ(services.MessageBoxes.size(), 1u);
+  EXPECT_EQ(services.MessageBoxes[0].Icon, TMsgIcon::Error);
+  EXPECT_TRUE(services.PrinterDialogs.empty());
+  EXPECT_EQ(PdfCount(), 0);
+  // The handler stopped at the error: no printer stored, no run left behind.
+  EXPECT_TRUE(Catalogue().GetPrinter().IsEmpty());
+  EXPECT_FALSE(window->RunInProgress());
+  window->UpdateActions();
+  EXPECT_TRUE(window->acEtiquetaImprimir->Enabled());
+
+  services.ClearRecords();
+  Select(u"Tira");
+  services.AnswerPrinterDialog(PdfChoice());
+  window->acEtiquetaImprimir->Execute();
+  EXPECT_EQ(PdfCount(), 1);
+}
+
 // The preview window of the run, once it is on screen.
 QWidget* PreviewWindow() {
   return FVistaPrevia != nullptr && FVistaPrevia->isVisible() ? FVistaPrevia : nullptr;

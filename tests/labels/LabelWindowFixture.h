@@ -4,6 +4,8 @@
 // folder, a host table with a few articles, format files and the catalogue
 // written as files, and helpers that answer the modal windows a handler opens.
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -57,6 +59,17 @@ class LabelWindowTest {
     EnsureGuiApp();
     std::filesystem::create_directories(LabelSandbox::LabelsFolder());
     std::filesystem::remove(LabelSandbox::LabelsFolder() / "etiquetas.ini");
+    // A modal window that nobody answers fails the test instead of hanging it.
+    QObject::connect(&watchdog_, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal != nullptr && modal == lastModal_) {
+        ADD_FAILURE() << "a modal " << modal->metaObject()->className() << " was left open";
+        modal->close();
+        modal = nullptr;
+      }
+      lastModal_ = modal;
+    });
+    watchdog_.start(3000);
   }
   virtual ~LabelWindowTest() = default;
 
@@ -114,4 +127,6 @@ class LabelWindowTest {
 
  private:
   std::unique_ptr<TIniEtiquetas> catalogue_;
+  QTimer watchdog_;
+  QWidget* lastModal_ = nullptr;
 };
