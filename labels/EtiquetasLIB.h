@@ -53,7 +53,6 @@ AnsiString ArticleLabelStatement();
 void FillArticleLabelData(TJvMemoryData* labelData, TIBQuery* hostData);
 void FillGenericLabelData(TJvMemoryData* labelData, TDataSet* hostData);
 
-
 // The label window: the host's rows turned into the label data set, the list
 // of label formats of the catalogue, and the actions on them (new, modify,
 // import, delete, preview, print, close). Built for one modal use by
@@ -119,9 +118,9 @@ class TFEtiquetasLIB : public TDialogForm {
 
   // Fields.
   std::unique_ptr<TStringList> FPageSizeNames;
-  int FSavedRoundMode = 0;  // 0 to nearest, 1 down, 2 up, 3 toward zero
-  TPrinter* FPrinter = nullptr;         // not owned
-  TDataSet* FLabelDataSet = nullptr;    // not owned: Memdata once filled
+  int FSavedRoundMode = 0;            // 0 to nearest, 1 down, 2 up, 3 toward zero
+  TPrinter* FPrinter = nullptr;       // not owned
+  TDataSet* FLabelDataSet = nullptr;  // not owned: Memdata once filled
   std::unique_ptr<TIniEtiquetas> FIniEtiquetas;
   std::unique_ptr<TInformes> FInformes;
 

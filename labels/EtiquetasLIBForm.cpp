@@ -101,9 +101,9 @@ void TFEtiquetasLIB::BuildForm() {
   pnBotones->setObjectName(QStringLiteral("pnBotones"));
   pnBotones->setGeometry(kClientWidth - kButtonPanelWidth, kHeaderHeight, kButtonPanelWidth,
                          kClientHeight - kHeaderHeight);
-  const char* const names[] = {"btModificar", "btNuevo",      "btImportar", "btEliminar",
+  const char* const names[] = {"btModificar",     "btNuevo",    "btImportar", "btEliminar",
                                "btPrevisualizar", "btImprimir", "btCerrar"};
-  TdxButton** const buttons[] = {&btModificar, &btNuevo,   &btImportar, &btEliminar,
+  TdxButton** const buttons[] = {&btModificar,     &btNuevo,    &btImportar, &btEliminar,
                                  &btPrevisualizar, &btImprimir, &btCerrar};
   for (int i = 0; i < 7; ++i) {
     auto* button = new TdxButton(pnBotones);
@@ -137,7 +137,8 @@ void TFEtiquetasLIB::BuildForm() {
   for (int i = 0; i < 5; ++i) LVEtiquetas->setColumnWidth(i, widths[i]);
   // The selection stays visible when the list loses the focus.
   QPalette listPalette = LVEtiquetas->palette();
-  listPalette.setColor(QPalette::Inactive, QPalette::Highlight, listPalette.color(QPalette::Active, QPalette::Highlight));
+  listPalette.setColor(QPalette::Inactive, QPalette::Highlight,
+                       listPalette.color(QPalette::Active, QPalette::Highlight));
   listPalette.setColor(QPalette::Inactive, QPalette::HighlightedText,
                        listPalette.color(QPalette::Active, QPalette::HighlightedText));
   LVEtiquetas->setPalette(listPalette);
@@ -148,7 +149,8 @@ void TFEtiquetasLIB::BuildForm() {
   cbPredeterminado->setObjectName(QStringLiteral("cbPredeterminado"));
   SetBlueBold(cbPredeterminado);
   cbPredeterminado->setGeometry(8, pnFormatos->height() - 26, 200, 20);
-  connect(cbPredeterminado, &QCheckBox::toggled, this, [this] { RunGuarded([this] { cbPredeterminadoClick(); }); });
+  connect(cbPredeterminado, &QCheckBox::toggled, this,
+          [this] { RunGuarded([this] { cbPredeterminadoClick(); }); });
 
   SetTabOrder(pnFormatos, 0);
   SetTabOrder(pnBotones, 1);
@@ -157,9 +159,10 @@ void TFEtiquetasLIB::BuildForm() {
   QWidget* main = nullptr;
   for (QWidget* top : QApplication::topLevelWidgets())
     if (top != this && top->isVisible() && !top->isModal()) main = main ? main : top;
-  const QRect area = main ? main->frameGeometry()
-                          : (QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry()
-                                                           : QRect(0, 0, kClientWidth, kClientHeight));
+  const QRect area = main
+                         ? main->frameGeometry()
+                         : (QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry()
+                                                          : QRect(0, 0, kClientWidth, kClientHeight));
   move(area.center() - rect().center());
 
   // Short cuts reach the actions from every control of the window.
@@ -181,16 +184,16 @@ void TFEtiquetasLIB::BuildActions() {
   };
   const Spec specs[] = {
       {&acCerrar, u"acCerrar", "Cerrar", "Cerrar...", ShortCut(VK_F1 + 3, {ssCtrl}), 6},
-      {&acEtiquetaEliminar, u"acEtiquetaEliminar", "&Eliminar", "Eliminar formato de etiqueta seleccionado...",
-       ShortCut(VK_DELETE), 3},
+      {&acEtiquetaEliminar, u"acEtiquetaEliminar", "&Eliminar",
+       "Eliminar formato de etiqueta seleccionado...", ShortCut(VK_DELETE), 3},
       {&acEtiquetaNuevo, u"acEtiquetaNuevo", "&Nueva", "Crear nuevo formato de etiqueta...",
        ShortCut('N', {ssCtrl}), 1},
-      {&acEtiquetaImprimir, u"acEtiquetaImprimir", "&Imprimir", "Imprimir etiquetas usando el formato seleccionado...",
-       ShortCut('I', {ssCtrl}), 5},
+      {&acEtiquetaImprimir, u"acEtiquetaImprimir", "&Imprimir",
+       "Imprimir etiquetas usando el formato seleccionado...", ShortCut('I', {ssCtrl}), 5},
       {&acEtiquetaPrevisualizar, u"acEtiquetaPrevisualizar", "&Vista Previa",
        "Previsualizar etiquetas usando el formato seleccionado...", ShortCut('V', {ssCtrl}), 4},
-      {&acEtiquetaModificar, u"acEtiquetaModificar", "&Modificar", "Modificar el formato de etiquetas seleccionado...",
-       ShortCut('M', {ssCtrl}), 0},
+      {&acEtiquetaModificar, u"acEtiquetaModificar", "&Modificar",
+       "Modificar el formato de etiquetas seleccionado...", ShortCut('M', {ssCtrl}), 0},
       {&acEtiquetaImportar, u"acEtiquetaImportar", "I&mportar", "Importar formato de etiqueta...",
        ShortCut('M', {ssCtrl}), 2},
   };
@@ -213,9 +216,8 @@ void TFEtiquetasLIB::BuildActions() {
   for (TAction* a : {acEtiquetaEliminar, acEtiquetaImprimir, acEtiquetaPrevisualizar, acEtiquetaModificar})
     a->OnUpdate = [this](TAction* sender) { acEtiquetaEliminarUpdate(sender); };
   // While a run holds the label report form, nothing else may touch it (see RunInProgress).
-  for (TAction* a : {acCerrar, acEtiquetaNuevo, acEtiquetaImportar}) a->OnUpdate = [this](TAction* sender) {
-    sender->SetEnabled(!FRunInProgress);
-  };
+  for (TAction* a : {acCerrar, acEtiquetaNuevo, acEtiquetaImportar})
+    a->OnUpdate = [this](TAction* sender) { sender->SetEnabled(!FRunInProgress); };
 
   btModificar->SetAction(acEtiquetaModificar);
   btNuevo->SetAction(acEtiquetaNuevo);
@@ -225,4 +227,3 @@ void TFEtiquetasLIB::BuildActions() {
   btImprimir->SetAction(acEtiquetaImprimir);
   btCerrar->SetAction(acCerrar);
 }
-

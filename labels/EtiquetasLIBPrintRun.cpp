@@ -54,7 +54,8 @@ void RunLabelReport(TFImpresionEtiquetas& form, TInformes& informes) {
     for (int i = 0; i < form.FBlankCount && !labels->IsEmpty(); ++i) labels->Delete();
     form.FBlankCount = 0;
     const long long n =
-        static_cast<long long>(form.FStartColumn - 1) * RowsPerPage(*report, form.DetailBand) + form.FStartRow;
+        static_cast<long long>(form.FStartColumn - 1) * RowsPerPage(*report, form.DetailBand) +
+        form.FStartRow;
     labels->First();
     for (long long i = 1; i < n; ++i) {
       labels->Insert();

@@ -197,8 +197,9 @@ void TFEtiquetasLIB::acEtiquetaImportarExecute(TAction*) {
 
 void TFEtiquetasLIB::acEtiquetaEliminarExecute(TAction*) {
   if (FRunInProgress || SelectedRow() < 0) return;
-  const int answer = MessageBox(AnsiString("¿Desea eliminar la etiqueta seleccionada?").ToUnicode(),
-                                AnsiString("Confirmación").ToUnicode(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+  const int answer =
+      MessageBox(AnsiString("¿Desea eliminar la etiqueta seleccionada?").ToUnicode(),
+                 AnsiString("Confirmación").ToUnicode(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
   if (answer == IDYES) {
     FIniEtiquetas->DeleteFormat(SelectedCaption());
     RefreshFormatList();
@@ -219,7 +220,8 @@ void TFEtiquetasLIB::cbPredeterminadoClick() {
 void TFEtiquetasLIB::LVEtiquetasSelectItem(QTreeWidgetItem* item, bool selected) {
   if (FIniEtiquetas == nullptr) return;
   const bool isDefault =
-      selected && item != nullptr && AnsiString::FromUnicode(item->text(0).toStdU16String()) == FIniEtiquetas->GetDefaultFormat();
+      selected && item != nullptr &&
+      AnsiString::FromUnicode(item->text(0).toStdU16String()) == FIniEtiquetas->GetDefaultFormat();
   cbPredeterminado->setChecked(isDefault);
 }
 
@@ -276,7 +278,9 @@ void TFEtiquetasLIB::RefreshFormatList() {
     item->setText(2, Q(FormatFloat(mask, page->FLabelWidth)));
     item->setText(3, Q(FormatFloat(mask, page->FLabelHeight)));
     const int type = page->FPageType;
-    item->setText(4, type >= 0 && type < FPageSizeNames->Count() ? QString::fromStdU16String(FPageSizeNames->Strings(type)) : QString());
+    item->setText(4, type >= 0 && type < FPageSizeNames->Count()
+                         ? QString::fromStdU16String(FPageSizeNames->Strings(type))
+                         : QString());
     page.reset();
     if (name == FIniEtiquetas->GetDefaultFormat()) item->setSelected(true);
   }
@@ -302,7 +306,8 @@ int TFEtiquetasLIB::SelectedRow() const {
 }
 
 AnsiString TFEtiquetasLIB::SelectedCaption() const {
-  return FSelectedItem == nullptr ? AnsiString() : AnsiString::FromUnicode(FSelectedItem->text(0).toStdU16String());
+  return FSelectedItem == nullptr ? AnsiString()
+                                  : AnsiString::FromUnicode(FSelectedItem->text(0).toStdU16String());
 }
 
 void TFEtiquetasLIB::SelectRow(int index) {

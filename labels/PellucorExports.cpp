@@ -20,7 +20,8 @@ namespace {
 void EnsureWidgetApplication() {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) return;
   if (QCoreApplication::instance() != nullptr)
-    throw Exception("The label window needs a widget application; the host runs another kind of Qt application");
+    throw Exception(
+        "The label window needs a widget application; the host runs another kind of Qt application");
   static int argc = 1;
   static char name[] = "Pellucor";
   static char* argv[] = {name, nullptr};
@@ -60,8 +61,9 @@ extern "C" int DllEntryPoint(void* /*instance*/, unsigned long /*reason*/, void*
 }
 
 // The exported names, under their stand-ins.
-extern bool ExecuteEtiquetas3Export(const char16_t*, const char16_t*, int) __asm__("\"_ExecuteEtiquetas$klfcjh\"")
+extern bool ExecuteEtiquetas3Export(const char16_t*, const char16_t*,
+                                    int) __asm__("\"_ExecuteEtiquetas$klfcjh\"")
     __attribute__((alias("_Z16ExecuteEtiquetasPKDsS0_i"), visibility("default"), used));
-extern bool ExecuteEtiquetas4Export(const char16_t*, const char16_t*, int, const char*)
-    __asm__("\"_ExecuteEtiquetas$qjmdpgzh\"")
-        __attribute__((alias("_Z16ExecuteEtiquetasPKDsS0_iPKc"), visibility("default"), used));
+extern bool ExecuteEtiquetas4Export(const char16_t*, const char16_t*, int,
+                                    const char*) __asm__("\"_ExecuteEtiquetas$qjmdpgzh\"")
+    __attribute__((alias("_Z16ExecuteEtiquetasPKDsS0_iPKc"), visibility("default"), used));

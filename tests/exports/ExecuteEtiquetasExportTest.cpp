@@ -71,7 +71,8 @@ void CloseNextWindow(Shown& seen, int triesLeft = 2000) {
     seen.shown = true;
     seen.title = modal->windowTitle().toStdString();
     if (auto* list = modal->findChild<QTreeWidget*>(QStringLiteral("LVEtiquetas")))
-      for (int i = 0; i < list->topLevelItemCount(); ++i) seen.formats.push_back(list->topLevelItem(i)->text(0).toStdString());
+      for (int i = 0; i < list->topLevelItemCount(); ++i)
+        seen.formats.push_back(list->topLevelItem(i)->text(0).toStdString());
     modal->close();
   });
 }
@@ -79,8 +80,8 @@ void CloseNextWindow(Shown& seen, int triesLeft = 2000) {
 // A catalogue naming one format (whose file need not exist: it is listed all the same).
 void WriteCatalogue(const fs::path& folder, const std::string& format) {
   fs::create_directories(folder);
-  std::ofstream(folder / "etiquetas.ini", std::ios::binary)
-      << "[EtiquetasArt]\r\n" << format << "=EtqArt_" << format << ".dfm\r\n";
+  std::ofstream(folder / "etiquetas.ini", std::ios::binary) << "[EtiquetasArt]\r\n"
+                                                            << format << "=EtqArt_" << format << ".dfm\r\n";
 }
 
 class ExecuteEtiquetasExport : public ::testing::Test {
@@ -146,8 +147,8 @@ TEST_F(ExecuteEtiquetasExport, WindowOpensInTheLabelsFolderOfTheLastSubFolderAnd
   };
   const Case cases[] = {
       {"three arguments first: the all-users folder itself", false, nullptr, "Comun", {}, {}},
-      {"a sub-folder with its separator", true, "\\Tienda", "Tienda", folders.Machine() / "Tienda" / "Etiquetas",
-       folders.User() / "Tienda" / "Etiquetas"},
+      {"a sub-folder with its separator", true, "\\Tienda", "Tienda",
+       folders.Machine() / "Tienda" / "Etiquetas", folders.User() / "Tienda" / "Etiquetas"},
       {"three arguments afterwards keep it", false, nullptr, "Tienda", {}, {}},
       {"no separator: glued to the folder's name", true, "Suelta", "Suelta",
        folders.root / "machineSuelta" / "Etiquetas", folders.root / "userSuelta" / "Etiquetas"},

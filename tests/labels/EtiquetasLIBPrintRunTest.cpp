@@ -63,7 +63,8 @@ class PrintRun : public ::testing::Test, public LabelWindowTest {
 
   // The format's file loaded from a start cell, then run to the PDF printer without a dialog.
   void RunFrom(const std::string& format, int row, int column) {
-    ASSERT_TRUE(window->LoadFormatForPrint(TIniEtiquetas::FormatFileName(AnsiString(format.c_str())), row, column));
+    ASSERT_TRUE(
+        window->LoadFormatForPrint(TIniEtiquetas::FormatFileName(AnsiString(format.c_str())), row, column));
     window->FInformes->FPreview = false;
     window->FInformes->FPrinterSetup = false;
     RunLabelReport(*FImpresionEtiquetas, *window->FInformes);
@@ -142,9 +143,9 @@ TEST_F(PrintRun, PrintPassesThroughThePrinterDialogAndStoresThePrinter) {
   struct Case {
     const char* what;
     const char16_t* format;
-    bool sheetDialog;      // the start-cell dialog is shown
-    bool acceptSheet;      // and accepted
-    bool confirmPrinter;   // the printer dialog's answer
+    bool sheetDialog;     // the start-cell dialog is shown
+    bool acceptSheet;     // and accepted
+    bool confirmPrinter;  // the printer dialog's answer
     int printerDialogs;
     int pdfs;
   };
@@ -160,7 +161,8 @@ TEST_F(PrintRun, PrintPassesThroughThePrinterDialogAndStoresThePrinter) {
     services.ClearRecords();
     Catalogue().SetPrinter("");
     Select(c.format);
-    if (c.printerDialogs > 0) services.AnswerPrinterDialog(c.confirmPrinter ? std::optional(PdfChoice()) : std::nullopt);
+    if (c.printerDialogs > 0)
+      services.AnswerPrinterDialog(c.confirmPrinter ? std::optional(PdfChoice()) : std::nullopt);
     std::string sheetDialog;
     if (c.sheetDialog)
       OnNextModal([&](QWidget& dialog) {
@@ -196,7 +198,8 @@ TEST_F(PrintRun, FormatThatCannotBeLoadedIsNotRun) {
     const char* file;
   };
   // A file outside the labels folder is there, and a valid format.
-  WriteTextFile(LabelSandbox::LabelsFolder().parent_path() / "Fuera.dfm", FormatFileText(SheetFormat(u"Fuera", 1, 70, 37)));
+  WriteTextFile(LabelSandbox::LabelsFolder().parent_path() / "Fuera.dfm",
+                FormatFileText(SheetFormat(u"Fuera", 1, 70, 37)));
   const Case cases[] = {
       {"missing file", "EtqArt_NoEsta.dfm"},
       {"a path outside the labels folder", "../Fuera.dfm"},
@@ -269,8 +272,8 @@ TEST_F(PrintRun, WhileThePreviewIsOpenNothingTouchesTheLabelReportForm) {
       seen = true;
       EXPECT_TRUE(window->RunInProgress());
       for (TAction* a : {window->acEtiquetaNuevo, window->acEtiquetaModificar, window->acEtiquetaImportar,
-                         window->acEtiquetaEliminar, window->acEtiquetaImprimir, window->acEtiquetaPrevisualizar,
-                         window->acCerrar}) {
+                         window->acEtiquetaEliminar, window->acEtiquetaImprimir,
+                         window->acEtiquetaPrevisualizar, window->acCerrar}) {
         a->Update();
         EXPECT_FALSE(a->Enabled());
       }

@@ -55,8 +55,9 @@ TEST_F(LabelWindow, BuildsItsFormDataAndActions) {
   EXPECT_EQ(window->ComponentRoot()->FindComponent(u"Memdata"), window->Memdata);
 
   ASSERT_EQ(window->FPageSizeNames->Count(), 6);
-  const char* const pages[] = {"A4 (210 x 297 mm)", "A4 Horizontal (29,7 x 21 cm)", "A5 (148 x 210 mm)",
-                               "A5 Horizontal (210 x 148 mm)", "B5 (182 x 257 mm)", "A Medida"};
+  const char* const pages[] = {"A4 (210 x 297 mm)", "A4 Horizontal (29,7 x 21 cm)",
+                               "A5 (148 x 210 mm)", "A5 Horizontal (210 x 148 mm)",
+                               "B5 (182 x 257 mm)", "A Medida"};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(window->FPageSizeNames->Strings(i), U(pages[i]));
 
   const char* const headings[] = {"Nombre", "Col x Fil", "Ancho", "Alto", "Página"};
@@ -84,8 +85,9 @@ TEST_F(LabelWindow, BuildsItsFormDataAndActions) {
        window->btNuevo},
       {window->acEtiquetaImprimir, "&Imprimir", "Imprimir etiquetas usando el formato seleccionado...",
        ShortCut('I', {ssCtrl}), window->btImprimir},
-      {window->acEtiquetaPrevisualizar, "&Vista Previa", "Previsualizar etiquetas usando el formato seleccionado...",
-       ShortCut('V', {ssCtrl}), window->btPrevisualizar},
+      {window->acEtiquetaPrevisualizar, "&Vista Previa",
+       "Previsualizar etiquetas usando el formato seleccionado...", ShortCut('V', {ssCtrl}),
+       window->btPrevisualizar},
       {window->acEtiquetaModificar, "&Modificar", "Modificar el formato de etiquetas seleccionado...",
        ShortCut('M', {ssCtrl}), window->btModificar},
       {window->acEtiquetaImportar, "I&mportar", "Importar formato de etiqueta...", ShortCut('M', {ssCtrl}),
@@ -102,8 +104,9 @@ TEST_F(LabelWindow, BuildsItsFormDataAndActions) {
     EXPECT_EQ(c.button->Action(), c.action);
   }
   // Top to bottom: modify, new, import, delete, preview, print, then close at the bottom.
-  const TdxButton* order[] = {window->btModificar, window->btNuevo,      window->btImportar, window->btEliminar,
-                              window->btPrevisualizar, window->btImprimir, window->btCerrar};
+  const TdxButton* order[] = {window->btModificar, window->btNuevo,         window->btImportar,
+                              window->btEliminar,  window->btPrevisualizar, window->btImprimir,
+                              window->btCerrar};
   for (int i = 1; i < 7; ++i) EXPECT_LT(order[i - 1]->y(), order[i]->y());
 
   window.reset();
@@ -352,9 +355,8 @@ TEST_F(LabelWindow, DoubleClickWithoutARowDoesNothing) {
   auto window = MakeWindow();
   window->RefreshFormatList();
   window->SelectRow(-1);
-  const auto opened = ModalsOpenedBy([&] {
-    emit window->LVEtiquetas->itemDoubleClicked(window->LVEtiquetas->topLevelItem(0), 0);
-  });
+  const auto opened = ModalsOpenedBy(
+      [&] { emit window->LVEtiquetas->itemDoubleClicked(window->LVEtiquetas->topLevelItem(0), 0); });
   EXPECT_TRUE(opened.empty());
   EXPECT_TRUE(services.PrinterDialogs.empty());
   EXPECT_TRUE(Catalogue().GetPrinter().IsEmpty());

@@ -31,23 +31,26 @@ inline std::vector<std::string> HostTableStatements(int rows) {
       "codigo_ varchar(20), tarifa1 double precision, numbultos integer)"};
   for (int i = 1; i <= rows; ++i) {
     const std::string n = std::to_string(i);
-    sql.push_back("insert into filas values (" + n + ", 'A-" + n + "', 'Artículo " + n + "', '84000000000" + n +
-                  "', " + n + ".5, 1)");
+    sql.push_back("insert into filas values (" + n + ", 'A-" + n + "', 'Artículo " + n + "', '84000000000" +
+                  n + "', " + n + ".5, 1)");
   }
   return sql;
 }
 
-inline const char16_t* kHostSelect = u"select articulo_, nombre, codigo_, tarifa1, numbultos from filas order by orden";
+inline const char16_t* kHostSelect =
+    u"select articulo_, nombre, codigo_, tarifa1, numbultos from filas order by orden";
 
 // A format: its name in the catalogue, its file, what the file says.
-inline FormatSpec SheetFormat(const std::u16string& title, int columns, double labelWidthMm, double labelHeightMm) {
+inline FormatSpec SheetFormat(const std::u16string& title, int columns, double labelWidthMm,
+                              double labelHeightMm) {
   FormatSpec spec;
   spec.title = title;
   spec.columns = columns;
   spec.bandWidth = labelWidthMm * 10;
   spec.bandHeight = labelHeightMm * 10;
   // The report's Hint is read back with the locale's decimal separator.
-  spec.hint = QString::number(labelHeightMm).replace(u'.', QChar(FormatSettings().DecimalSeparator)).toStdU16String();
+  spec.hint =
+      QString::number(labelHeightMm).replace(u'.', QChar(FormatSettings().DecimalSeparator)).toStdU16String();
   spec.controls = {{"TQRDBText", "Nombre", 0, u"NOMBRE", u""}};
   return spec;
 }

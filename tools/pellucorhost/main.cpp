@@ -58,7 +58,8 @@ void CloseWhenShown(int triesLeft = 4000) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: pellucorhost [--sub-folder TEXT] [--close-when-shown] DATABASE MODE SQL|@FILE\n");
+  std::fprintf(stderr,
+               "usage: pellucorhost [--sub-folder TEXT] [--close-when-shown] DATABASE MODE SQL|@FILE\n");
   return 2;
 }
 
@@ -110,7 +111,8 @@ int main(int argc, char** argv) {
   // The host's texts are UTF-16; this program takes them as UTF-8.
   const std::u16string databaseName = QString::fromUtf8(database.c_str()).toStdU16String();
   const std::u16string statement = QString::fromUtf8(sql.c_str()).toStdU16String();
-  const QByteArray ansiSubFolder = subFolder ? QString::fromUtf8(subFolder->c_str()).toLatin1() : QByteArray();
+  const QByteArray ansiSubFolder =
+      subFolder ? QString::fromUtf8(subFolder->c_str()).toLatin1() : QByteArray();
   if (closeWhenShown) CloseWhenShown();
   try {
     const bool result = subFolder ? execute4(databaseName.c_str(), statement.c_str(), static_cast<int>(mode),
