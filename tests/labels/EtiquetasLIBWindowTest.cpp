@@ -313,20 +313,29 @@ TEST_F(LabelWindow, ShortCutsGoToTheFirstActionThatCarriesThem) {
     WORD key;
     TShiftState shift;
     std::vector<std::string> opened;
+    int messageBoxes;
+    int printerDialogs;
   };
   const Case cases[] = {
-      {"Ctrl+M with a row: the modification", 0, 'M', {ssCtrl}, {"TFConfigEtiqueta"}},
-      {"Ctrl+M without a row: nothing, never the import", -1, 'M', {ssCtrl}, {}},
-      {"Ctrl+N: a new format", -1, 'N', {ssCtrl}, {"TFConfigEtiqueta"}},
-      {"Del without a row: nothing", -1, VK_DELETE, {}, {}},
+      {"Ctrl+M with a row: the modification", 0, 'M', {ssCtrl}, {"TFConfigEtiqueta"}, 0, 0},
+      {"Ctrl+M without a row: nothing, never the import", -1, 'M', {ssCtrl}, {}, 0, 0},
+      {"Ctrl+N: a new format", -1, 'N', {ssCtrl}, {"TFConfigEtiqueta"}, 0, 0},
+      {"Del without a row: nothing", -1, VK_DELETE, {}, {}, 0, 0},
+      {"Del with a row: the deletion asks first", 0, VK_DELETE, {}, {}, 1, 0},
+      {"Ctrl+I with a row: the print run's printer dialog", 0, 'I', {ssCtrl}, {}, 0, 1},
+      {"Ctrl+I without a row: nothing", -1, 'I', {ssCtrl}, {}, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    services.ClearRecords();
     window->SelectRow(c.row);
     const auto opened = ModalsOpenedBy([&] { SendKey(window->LVEtiquetas, c.key, c.shift); });
     EXPECT_EQ(opened, c.opened);
+    EXPECT_EQ(static_cast<int>(services.MessageBoxes.size()), c.messageBoxes);
+    EXPECT_EQ(static_cast<int>(services.PrinterDialogs.size()), c.printerDialogs);
   }
-  EXPECT_TRUE(services.MessageBoxes.empty());
+  // The deletion was answered with its default button, No.
+  EXPECT_EQ(window->RowCount(), 1);
   window->hide();
 }
 
