@@ -165,10 +165,16 @@ TEST_F(ExecuteEtiquetasExport, WindowOpensInTheLabelsFolderOfTheLastSubFolderAnd
     EXPECT_TRUE(seen.shown);
     EXPECT_EQ(seen.title, "Etiquetas");
     EXPECT_EQ(seen.formats, std::vector<std::string>{c.listed});
-    if (!c.machineFolder.empty()) EXPECT_TRUE(fs::is_directory(c.machineFolder)) << c.machineFolder;
-    if (!c.userFolder.empty()) EXPECT_TRUE(fs::is_directory(c.userFolder)) << c.userFolder;
+    if (!c.machineFolder.empty()) {
+      EXPECT_TRUE(fs::is_directory(c.machineFolder)) << c.machineFolder;
+    }
+    if (!c.userFolder.empty()) {
+      EXPECT_TRUE(fs::is_directory(c.userFolder)) << c.userFolder;
+    }
     // While no sub-folder was ever set, no folder is made.
-    if (&c == &cases[0]) EXPECT_TRUE(fs::is_empty(folders.User()));
+    if (&c == &cases[0]) {
+      EXPECT_TRUE(fs::is_empty(folders.User()));
+    }
   }
 }
 
