@@ -148,15 +148,10 @@ void TFImportarEtiqueta::BuildForm() {
 
   ActionList1 = new TActionList(this);
   ActionList1->setObjectName(QStringLiteral("ActionList1"));
-  acAceptar = new TAction(ActionList1);
-  acAceptar->SetName(u"acAceptar");
-  acAceptar->SetCaption(u"Aceptar");
-  acAceptar->OnExecute = [this](TAction* sender) { acAceptarExecute(sender); };
-  acCancelar = new TAction(ActionList1);
-  acCancelar->SetName(u"acCancelar");
-  acCancelar->SetCaption(u"Cancelar");
-  acCancelar->SetHint(u"Cerrar...");
-  acCancelar->OnExecute = [this](TAction* sender) { acCancelarExecute(sender); };
+  acAceptar =
+      NewAction(ActionList1, u"acAceptar", u"Aceptar", u"", [this](TAction* s) { acAceptarExecute(s); });
+  acCancelar = NewAction(ActionList1, u"acCancelar", u"Cancelar", u"Cerrar...",
+                         [this](TAction* s) { acCancelarExecute(s); });
 
   pCabecera = MakePanel(this, "pCabecera", 0, kHeaderHeight);
   pCabecera->setAutoFillBackground(true);

@@ -1,5 +1,7 @@
 #include "platform/ui/TAction.h"
 
+#include <utility>
+
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TActionList.h"
 #include "platform/ui/TCustomEdit.h"
@@ -122,4 +124,14 @@ void TAction::Sync() {
     qtAction_->setIcon(list_ ? list_->Image(imageIndex_) : QIcon());
   }
   emit Changed();
+}
+
+TAction* NewAction(TActionList* list, const UnicodeString& name, const UnicodeString& caption,
+                   const UnicodeString& hint, std::function<void(TAction* sender)> onExecute) {
+  auto* action = new TAction(list);
+  action->SetName(name);
+  action->SetCaption(caption);
+  if (!hint.empty()) action->SetHint(hint);
+  action->OnExecute = std::move(onExecute);
+  return action;
 }

@@ -80,3 +80,8 @@ class TAction : public QObject {
   QAction* qtAction_ = nullptr;
   bool executing_ = false;
 };
+
+// An action of a list as a form file declares one: name, caption, hint and
+// the handler it runs.
+TAction* NewAction(TActionList* list, const UnicodeString& name, const UnicodeString& caption,
+                   const UnicodeString& hint, std::function<void(TAction* sender)> onExecute);
