@@ -211,6 +211,8 @@ void TFSeleccionaFC::BuildForm() {
   EColumna = new TJvSpinEdit(pCuerpo);
   EColumna->setObjectName(QStringLiteral("EColumna"));
   EColumna->setGeometry(kSheetLeft + TFSeleccionaFC::kSheetWidth - 50, 8, 50, 21);
+  // The caption ends just before its edit, whatever width the font gives it.
+  Label2->move(EColumna->x() - Label2->width() - 4, Label2->y());
   for (TJvSpinEdit* edit : {EFila, EColumna}) {
     edit->SetValueType(TValueType::vtInteger);
     edit->SetMinValue(1);
