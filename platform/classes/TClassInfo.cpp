@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/classes/EReadError.h"
+#include "platform/classes/TIdentMap.h"
 #include "platform/rtl/CodePage.h"
 
 namespace {
@@ -88,10 +89,6 @@ const std::vector<const TPropInfo*>& AllProperties(const std::string& className)
 
 namespace {
 
-char Fold(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-}
-
 // Blind to ASCII case and to a few other pairs ('@' and '`' ...), which
 // only makes such names share a slot; equality decides. Eight bytes at a
 // time, as names are short; a tail is read as loads that may overlap what
@@ -157,10 +154,7 @@ bool SameBytes(const char* a, const char* b, std::size_t n) {
 
 bool SameFolded(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  if (SameBytes(a.data(), b.data(), a.size())) return true;  // written as declared
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && Fold(a[i]) != Fold(b[i])) return false;
-  return true;
+  return SameBytes(a.data(), b.data(), a.size()) || SameIdent(a, b);  // mostly written as declared
 }
 
 }  // namespace

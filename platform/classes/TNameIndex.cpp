@@ -1,7 +1,10 @@
 #include "platform/classes/TNameIndex.h"
 
+#include "platform/rtl/StrUtils.h"
+
 namespace {
 
+// The hash folds case as SameText compares.
 char16_t FoldCase(char16_t c) {
   return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
 }
@@ -14,17 +17,11 @@ std::size_t TNameIndex::Hash(std::u16string_view name) {
   return h ^ (h >> 29);
 }
 
-bool TNameIndex::Same(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && FoldCase(a[i]) != FoldCase(b[i])) return false;
-  return true;
-}
-
 std::size_t TNameIndex::Probe(std::u16string_view name, std::size_t hash) const {
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = hash & mask;
-  while (slots_[i].component && !(slots_[i].hash == hash && Same(slots_[i].key, name))) i = (i + 1) & mask;
+  while (slots_[i].component && !(slots_[i].hash == hash && SameText(slots_[i].key, name)))
+    i = (i + 1) & mask;
   return i;
 }
 

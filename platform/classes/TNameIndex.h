@@ -26,7 +26,6 @@ class TNameIndex {
     std::size_t hash = 0;
   };
   static std::size_t Hash(std::u16string_view name);
-  static bool Same(std::u16string_view a, std::u16string_view b);
   std::size_t Probe(std::u16string_view name,
                     std::size_t hash) const;  // slot of the name, or the empty one ending its run
   void Grow();

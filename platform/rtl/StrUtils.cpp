@@ -71,12 +71,24 @@ bool ParseInt64(const String& text, std::int64_t& value) {
 
 }  // namespace
 
-String Trim(const String& text) { return TrimImpl(text, true, true); }
-String TrimLeft(const String& text) { return TrimImpl(text, true, false); }
-String TrimRight(const String& text) { return TrimImpl(text, false, true); }
-AnsiString Trim(const AnsiString& text) { return AnsiString::FromBytes(TrimImpl(text.Bytes(), true, true)); }
-AnsiString TrimLeft(const AnsiString& text) { return AnsiString::FromBytes(TrimImpl(text.Bytes(), true, false)); }
-AnsiString TrimRight(const AnsiString& text) { return AnsiString::FromBytes(TrimImpl(text.Bytes(), false, true)); }
+String Trim(const String& text) {
+  return TrimImpl(text, true, true);
+}
+String TrimLeft(const String& text) {
+  return TrimImpl(text, true, false);
+}
+String TrimRight(const String& text) {
+  return TrimImpl(text, false, true);
+}
+AnsiString Trim(const AnsiString& text) {
+  return AnsiString::FromBytes(TrimImpl(text.Bytes(), true, true));
+}
+AnsiString TrimLeft(const AnsiString& text) {
+  return AnsiString::FromBytes(TrimImpl(text.Bytes(), true, false));
+}
+AnsiString TrimRight(const AnsiString& text) {
+  return AnsiString::FromBytes(TrimImpl(text.Bytes(), false, true));
+}
 
 String IntToStr(std::int64_t value) {
   char buf[24];
@@ -90,7 +102,9 @@ AnsiString IntToStrA(std::int64_t value) {
   return AnsiString::FromBytes(std::string(buf, r.ptr));
 }
 
-bool TryStrToInt64(const String& text, std::int64_t& value) { return ParseInt64(text, value); }
+bool TryStrToInt64(const String& text, std::int64_t& value) {
+  return ParseInt64(text, value);
+}
 
 bool TryStrToInt(const String& text, int& value) {
   std::int64_t v = 0;
@@ -106,7 +120,9 @@ int StrToInt(const String& text) {
   return v;
 }
 
-int StrToInt(const AnsiString& text) { return StrToInt(text.ToUnicode()); }
+int StrToInt(const AnsiString& text) {
+  return StrToInt(text.ToUnicode());
+}
 
 std::int64_t StrToInt64(const String& text) {
   std::int64_t v = 0;
@@ -143,7 +159,7 @@ AnsiString UpperCase(const AnsiString& text) {
   return AnsiString::FromBytes(std::move(s));
 }
 
-int CompareText(const String& a, const String& b) {
+int CompareText(std::u16string_view a, std::u16string_view b) {
   const size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
     const int ca = AsciiLower(a[i]), cb = AsciiLower(b[i]);
@@ -152,7 +168,7 @@ int CompareText(const String& a, const String& b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-bool SameText(const String& a, const String& b) {
+bool SameText(std::u16string_view a, std::u16string_view b) {
   return a.size() == b.size() && CompareText(a, b) == 0;
 }
 
@@ -181,4 +197,6 @@ String StringReplace(const String& text, const String& from, const String& to, b
   return out;
 }
 
-String Str(const char* utf8) { return Utf8ToUnicode(utf8 ? utf8 : ""); }
+String Str(const char* utf8) {
+  return Utf8ToUnicode(utf8 ? utf8 : "");
+}

@@ -2,6 +2,7 @@
 // Small text helpers of the class library.
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/rtl/AnsiString.h"
 #include "platform/rtl/UnicodeString.h"
@@ -31,10 +32,10 @@ String LowerCase(const String& text);
 String UpperCase(const String& text);
 AnsiString LowerCase(const AnsiString& text);
 AnsiString UpperCase(const AnsiString& text);
-bool SameText(const String& a, const String& b);
+bool SameText(std::u16string_view a, std::u16string_view b);
 bool SameText(const AnsiString& a, const AnsiString& b);
 // <0, 0, >0 as a sorts before, with or after b, ignoring ASCII case.
-int CompareText(const String& a, const String& b);
+int CompareText(std::u16string_view a, std::u16string_view b);
 
 // Every (or only the first) occurrence of from replaced by to.
 String StringReplace(const String& text, const String& from, const String& to, bool all = true,
