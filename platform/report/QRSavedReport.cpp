@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
@@ -232,6 +233,65 @@ class Reader {
   }
 };
 
+// Follows the parser through the document, so that a number too large for a
+// double, which the parser itself refuses, can be placed in the reader's words
+// ("page 2 item 5.font.size").
+class PlaceTracker {
+ public:
+  bool operator()(int /*depth*/, json::parse_event_t event, json& parsed) {
+    switch (event) {
+      case json::parse_event_t::object_start:
+      case json::parse_event_t::array_start:
+        levels_.push_back(Level{event == json::parse_event_t::array_start, 0, {}});
+        break;
+      case json::parse_event_t::key:
+        if (!levels_.empty() && parsed.is_string()) levels_.back().key = parsed.get<std::string>();
+        break;
+      case json::parse_event_t::object_end:
+      case json::parse_event_t::array_end:
+        if (!levels_.empty()) levels_.pop_back();
+        ElementDone();
+        break;
+      case json::parse_event_t::value:
+        ElementDone();
+        break;
+    }
+    return true;
+  }
+
+  std::string Place() const {
+    std::string where = "the document";
+    size_t i = 0;
+    if (Is(i, "pages")) {
+      where = "page " + std::to_string(levels_[1].index + 1);
+      i = 2;
+      if (Is(i, "items")) {
+        where += " item " + std::to_string(levels_[3].index + 1);
+        i = 4;
+      }
+    }
+    for (; i < levels_.size(); ++i) {
+      if (!levels_[i].array && !levels_[i].key.empty()) where += "." + levels_[i].key;
+    }
+    return where;
+  }
+
+ private:
+  struct Level {
+    bool array = false;
+    size_t index = 0;  // of the element being read, in an array
+    std::string key;   // of the member being read, in an object
+  };
+  void ElementDone() {
+    if (!levels_.empty() && levels_.back().array) ++levels_.back().index;
+  }
+  // Whether level i is an object reading member `key`, whose value is a list being read.
+  bool Is(size_t i, const char* key) const {
+    return i + 1 < levels_.size() && !levels_[i].array && levels_[i].key == key && levels_[i + 1].array;
+  }
+  std::vector<Level> levels_;
+};
+
 }  // namespace
 
 std::string QRSavedReport::ToText() const {
@@ -251,10 +311,14 @@ std::string QRSavedReport::ToText() const {
 
 QRSavedReport QRSavedReport::FromText(const std::string& text) {
   json doc;
+  PlaceTracker place;
   try {
-    doc = json::parse(text);
+    doc = json::parse(text, std::ref(place));
   } catch (const json::parse_error& e) {
     Bad("byte " + std::to_string(e.byte), "the file is not a JSON document");
+  } catch (const json::out_of_range&) {
+    // The only range the parser checks: a number beyond a double's.
+    Bad(place.Place(), "the number is out of range");
   }
   Reader r;
   if (!doc.is_object()) Bad("the document", "an object was expected");
@@ -285,10 +349,8 @@ QRSavedReport QRSavedReport::FromText(const std::string& text) {
 }
 
 void QRSavedReport::Save(const std::filesystem::path& path) const {
-  const std::string text = ToText();
-  const UnicodeString error = u"Cannot create file \"" + PathText(path) + u"\"";
-  // The old file stays until the new one is complete.
-  if (ReplaceFileAtomic(PathText(path), text, {.tempSuffix = ".part"}) != 0) throw EFCreateError(error);
+  // The old file stays until the new one is complete; a read-only one stays as it is.
+  WriteFileAtomic(PathText(path), ToText(), {.refuseReadOnly = true, .tempSuffix = ".part"});
 }
 
 QRSavedReport QRSavedReport::Load(const std::filesystem::path& path) {

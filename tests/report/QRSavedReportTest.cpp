@@ -12,6 +12,7 @@
 #include "platform/report/TQRPrinter.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
+#include "tests/support/SaveFaults.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -107,6 +108,48 @@ TEST(QRSavedReport, RefusesWhatIsNoSavedReport) {
   }
 }
 
+// A number beyond a double's range is refused like any other bad number,
+// with its place named, whether read from text or opened as a file.
+TEST(QRSavedReport, NumbersBeyondADoubleAreRefusedWithTheirPlace) {
+  const std::string good = QRSavedReport{u"t", {SamplePage()}}.ToText();
+  const auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string s = good;
+    const size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? s : s.replace(at, from.size(), to);
+  };
+  const struct {
+    std::string text;
+    std::string place;
+  } cases[] = {
+      {"1e400", "the document"},
+      {"[1, -1e400]", "the document"},
+      {replaced("\"version\": 1", "\"version\": 1e400"), "the document.version"},
+      {replaced("\"width\": 148.0", "\"width\": 1e999"), "page 1.width"},
+      {replaced("\"size\": 13.5", "\"size\": -1e999"), "page 1 item 1.font.size"},
+      {replaced("6.0", "6e999"), "page 1 item 2.box"},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 80));
+    const std::string expected = "Not a valid saved report: " + c.place + ": the number is out of range";
+    try {
+      QRSavedReport::FromText(c.text);
+      ADD_FAILURE() << "read";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(UnicodeToUtf8(e.Message), expected);
+    }
+    std::ofstream(dir / "grande.qrp", std::ios::binary) << c.text;
+    TQRPrinter printer;
+    try {
+      printer.Load(Utf8ToUnicode((dir / "grande.qrp").string()));
+      ADD_FAILURE() << "loaded";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(UnicodeToUtf8(e.Message), expected);
+    }
+  }
+}
+
 // Damaged files (bytes flipped, cut, repeated) either load or are refused
 // with EConvertError; nothing else may come out of the reader.
 TEST(QRSavedReport, DamagedFilesNeverCrashTheReader) {
@@ -157,5 +200,23 @@ TEST(QRSavedReport, FailedSaveKeepsTheOldFile) {
   EXPECT_EQ(Read(path), before);
   EXPECT_THROW((QRSavedReport{u"x", {}}.Save(dir / "no-folder" / "a.qrp")), EFCreateError);
 }
+
+class QRSavedReportFault : public ::testing::TestWithParam<SaveFault> {};
+
+TEST_P(QRSavedReportFault, IsACreateErrorAndKeepsTheOldFile) {
+  TempDir dir;
+  const auto path = dir / "copia.qrp";
+  TQRPrinter printer;
+  printer.BeginDoc();
+  printer.AddPage(SamplePage());
+  printer.EndDoc();
+  const SaveFaultOutcome o = SaveUnder(GetParam(), path, QRSavedReport{u"old", {QRPage{}}}.ToText(), [&] {
+    return RaisedBy([&] { printer.Save(Utf8ToUnicode(path.string())); });
+  });
+  if (!o.skipped.empty()) GTEST_SKIP() << o.skipped;
+  ExpectRefusedAndKept(o, "EFCreateError: Cannot create file");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFault, QRSavedReportFault, ::testing::ValuesIn(kSaveFaults), SaveFaultTestName);
 
 }  // namespace
