@@ -191,7 +191,8 @@ bool TFImpresionEtiquetas::SaveFormat(const AnsiString& fileName) {
     if (auto* db = dynamic_cast<TQRDBText*>(c)) db->SetMask(UnicodeString());
     if (auto* ex = dynamic_cast<TQRExpr*>(c)) ex->SetMask(UnicodeString());
   }
-  if (streamed) WriteFileAtomic(path, text);  // EFCreateError reaches the caller
+  // EFCreateError reaches the caller; a read-only file stays as it is.
+  if (streamed) WriteFileAtomic(path, text, {.refuseReadOnly = true});
   ReleaseReportJob();
   return streamed;
 }

@@ -13,7 +13,8 @@ struct QRSavedReport {
   std::vector<QRPage> Pages;
 
   // Writes the file beside its place and then replaces it, so an existing
-  // file is never left half written. Raises EFCreateError.
+  // file is never left half written. Raises EFCreateError, also for a
+  // read-only file.
   void Save(const std::filesystem::path& path) const;
   // Raises EFOpenError when the file cannot be read and EConvertError (with
   // what is wrong and where) when it is not a saved report.

@@ -7,7 +7,6 @@
 #include <system_error>
 
 #include "platform/rtl/CodePage.h"
-#include "platform/rtl/Exception.h"
 #include "platform/rtl/FileUtils.h"
 
 namespace {
@@ -87,8 +86,6 @@ std::string TQRAsciiExportFilter::ExportText(const std::vector<QRPage>& pages) {
 }
 
 void TQRAsciiExportFilter::ExportPages(const std::vector<QRPage>& pages) {
-  const std::string text = ExportText(pages);
-  const UnicodeString error = u"Cannot create file \"" + FileName() + u"\"";
-  // The old file stays until the new one is complete.
-  if (ReplaceFileAtomic(FileName(), text, {.tempSuffix = ".part"}) != 0) throw EFCreateError(error);
+  // The old file stays until the new one is complete; a read-only one stays as it is.
+  WriteFileAtomic(FileName(), ExportText(pages), {.refuseReadOnly = true, .tempSuffix = ".part"});
 }

@@ -15,8 +15,8 @@ class TQRAsciiExportFilter : public TQRExportFilter {
   static constexpr double kCharWidthMm = 2.54;
   static constexpr double kLineHeightMm = 25.4 / 6.0;
 
-  // Raises EFCreateError when the file cannot be written; an existing file is
-  // replaced only once the whole export is written.
+  // Raises EFCreateError when the file cannot be written or is read-only; an
+  // existing file is replaced only once the whole export is written.
   void ExportPages(const std::vector<QRPage>& pages) override;
 
   // The lines of one page on the grid, right-trimmed, as UTF-16.

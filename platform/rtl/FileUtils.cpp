@@ -75,6 +75,14 @@ mode_t ModeFor(const std::string& target) {
   return 0666 & ~mask;
 }
 
+// Why the existing file cannot be written (EACCES, EROFS), or 0. A file
+// without any write permission counts as read-only even for a user (root)
+// that the system would let write it, as the read-only flag does.
+int ReadOnlyError(const std::string& name, const struct stat& st) {
+  if ((st.st_mode & 0222) == 0) return EACCES;
+  return ::access(name.c_str(), W_OK) == 0 ? 0 : errno;
+}
+
 // rename() that never replaces an existing file.
 bool RenameNoReplace(const std::string& from, const std::string& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
@@ -151,6 +159,9 @@ bool CopyFile(const String& source, const String& dest, bool failIfExists) {
   const std::string src = FileNameToSystem(source), dst = FileNameToSystem(dest);
   if (!FileExists(source) || DirectoryExists(dest)) return false;
   if (failIfExists && FileExists(dest)) return false;
+  // A read-only destination stays, as on Windows.
+  struct stat destSt {};
+  if (::stat(dst.c_str(), &destSt) == 0 && ReadOnlyError(dst, destSt) != 0) return false;
   std::string bytes;
   try {
     bytes = ReadFileBytes(source);
@@ -215,8 +226,9 @@ int ReplaceFileAtomic(const String& fileName, std::string_view bytes, const Atom
   struct stat st {};
   if (::stat(name.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return EISDIR;
-    if (options.refuseReadOnly && ((st.st_mode & 0222) == 0 || ::access(name.c_str(), W_OK) != 0))
-      return EACCES;
+    if (options.refuseReadOnly) {
+      if (const int err = ReadOnlyError(name, st)) return err;
+    }
   }
   const std::string tmp = WriteTempBeside(name, bytes, ModeFor(name), options.tempSuffix);
   if (tmp.empty()) return errno ? errno : EIO;
@@ -235,8 +247,7 @@ bool TryWriteFileAtomic(const String& fileName, std::string_view bytes, std::str
   return err == 0;
 }
 
-void WriteFileAtomic(const String& fileName, std::string_view bytes) {
-  std::string reason;
-  if (!TryWriteFileAtomic(fileName, bytes, &reason))
-    throw EFCreateError(u"Cannot create file \"" + fileName + u"\". " + Utf8ToUnicode(reason));
+void WriteFileAtomic(const String& fileName, std::string_view bytes, const AtomicWriteOptions& options) {
+  if (const int err = ReplaceFileAtomic(fileName, bytes, options))
+    throw EFCreateError(u"Cannot create file \"" + fileName + u"\". " + Utf8ToUnicode(SystemError(err)));
 }

@@ -25,7 +25,8 @@ String ExcludeTrailingPathDelimiter(const String& path);
 // Each returns false when the operation could not be made.
 bool DeleteFile(const String& fileName);
 // The destination gets the whole copy or stays as it was (copied beside it,
-// then renamed into place). failIfExists refuses an existing destination.
+// then renamed into place). failIfExists refuses an existing destination; a
+// read-only one is always refused.
 bool CopyFile(const String& source, const String& dest, bool failIfExists);
 // Never replaces an existing file, as on Windows.
 bool RenameFile(const String& oldName, const String& newName);
@@ -33,14 +34,6 @@ bool RenameFile(const String& oldName, const String& newName);
 // Whole file in or out, as bytes. Raise EFOpenError "Cannot open file "%s". %s"
 // and EFCreateError "Cannot create file "%s". %s".
 std::string ReadFileBytes(const String& fileName);
-// Replaces the file atomically: the new content goes to a temporary file
-// beside it, is flushed to disk, then renamed over the old one, so a failed
-// or interrupted write never leaves a truncated file. An existing file keeps
-// its permissions.
-void WriteFileAtomic(const String& fileName, std::string_view bytes);
-// The same without raising; on failure errorText (if given) gets the system's reason.
-bool TryWriteFileAtomic(const String& fileName, std::string_view bytes, std::string* errorText = nullptr);
-
 // What some callers of the atomic replacement ask for beyond the plain form.
 struct AtomicWriteOptions {
   // An existing file without any write permission is refused (EACCES), for
@@ -55,6 +48,14 @@ struct AtomicWriteOptions {
 // The atomic replacement with options; returns 0 or the errno of the failure.
 // On failure the old file is untouched and no temporary file is left.
 int ReplaceFileAtomic(const String& fileName, std::string_view bytes, const AtomicWriteOptions& options);
+
+// Replaces the file atomically: the new content goes to a temporary file
+// beside it, is flushed to disk, then renamed over the old one, so a failed
+// or interrupted write never leaves a truncated file. An existing file keeps
+// its permissions.
+void WriteFileAtomic(const String& fileName, std::string_view bytes, const AtomicWriteOptions& options = {});
+// The same without raising; on failure errorText (if given) gets the system's reason.
+bool TryWriteFileAtomic(const String& fileName, std::string_view bytes, std::string* errorText = nullptr);
 
 // UTF-8 form of a name for the system's calls, and back.
 std::string FileNameToSystem(const String& fileName);

@@ -9,6 +9,7 @@
 
 #include "platform/automation/TReportDocumentFile.h"
 #include "platform/rtl/CodePage.h"
+#include "tests/support/SaveFaults.h"
 #include "tests/support/TempDir.h"
 #include "tools/makereports/SampleReports.h"
 
@@ -293,6 +294,33 @@ TEST_F(SaveFailure, SavingThroughALinkReplacesTheFileItNames) {
   EXPECT_TRUE(fs::is_symlink(dir_ / "L.rpt"));
   EXPECT_EQ(ReadAll(path_), Serialize(*doc_));
 }
+
+// The adapter's save of a report in place, under each fault, with the status
+// the system would give.
+class ReportSaveFault : public ::testing::TestWithParam<SaveFault> {};
+
+TEST_P(ReportSaveFault, FailsWithItsStatusAndKeepsTheOldFile) {
+  const auto status = [](SaveFault fault) {
+    switch (fault) {
+      case SaveFault::FullFileSystem:
+      case SaveFault::FileSizeLimit:
+        return HRESULT_DISK_FULL;
+      default:
+        return E_ACCESSDENIED;
+    }
+  };
+  TempDir dir;
+  const fs::path path = dir / "F.rpt";
+  const auto doc = SampleReports::MakeInvoiceReport(u"FACTURA");
+  const SaveFaultOutcome o = SaveUnder(GetParam(), path, "the old report\n", [&] {
+    const HRESULT hr = ReportDocumentFile::Save(*doc, path);
+    return hr == S_OK ? std::string() : "status " + std::to_string(static_cast<std::uint32_t>(hr));
+  });
+  if (!o.skipped.empty()) GTEST_SKIP() << o.skipped;
+  ExpectRefusedAndKept(o, "status " + std::to_string(static_cast<std::uint32_t>(status(GetParam()))));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFault, ReportSaveFault, ::testing::ValuesIn(kSaveFaults), SaveFaultTestName);
 
 TEST(ReportDocumentFile, LoadNamesTheFileAndTheFault) {
   TempDir dir;

@@ -10,6 +10,7 @@
 #include "platform/classes/TStringList.h"
 #include "platform/rtl/CodePage.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/SaveFaults.h"
 #include "tests/support/StringsLines.h"
 #include "tests/support/TempDir.h"
 
@@ -200,6 +201,22 @@ TEST(TIniFile, AWriteThatCannotBeMadeRaisesNamingTheFileAndLosesNothing) {
   EXPECT_EQ(ReadBytes(readOnly), "[general]\r\nimpresora=PDF\r\n");
   EXPECT_FALSE(fs::exists(dir / "missing"));
 }
+
+// The catalogue's writes: every change rewrites the file, or leaves it whole.
+class IniFileWriteFault : public ::testing::TestWithParam<SaveFault> {};
+
+TEST_P(IniFileWriteFault, IsTheWriteErrorAndKeepsTheOldFile) {
+  TempDir dir;
+  const fs::path path = dir / "etiquetas.ini";
+  const SaveFaultOutcome o =
+      SaveUnder(GetParam(), path, "[EtiquetasArt]\r\nGrande=EtqArt_Grande.dfm\r\n", [&] {
+        return RaisedBy([&] { TIniFile(U(path)).WriteString(u"EtiquetasArt", u"Nueva", u"EtqArt_Nueva.dfm"); });
+      });
+  if (!o.skipped.empty()) GTEST_SKIP() << o.skipped;
+  ExpectRefusedAndKept(o, "EIniFileException: Unable to write to " + path.string());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFault, IniFileWriteFault, ::testing::ValuesIn(kSaveFaults), SaveFaultTestName);
 
 TEST(TIniFile, RefusesNamesAndValuesThatWouldNotReadBack) {
   TempDir dir;

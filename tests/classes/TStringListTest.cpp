@@ -9,6 +9,7 @@
 
 #include "platform/rtl/CodePage.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/SaveFaults.h"
 #include "tests/support/StringsLines.h"
 #include "tests/support/TempDir.h"
 
@@ -245,6 +246,22 @@ TEST(TStringList, SaveToFileThatCannotBeMadeRaisesAndKeepsTheOldFile) {
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.Path())) ++files;
   EXPECT_EQ(files, 2);
 }
+
+class StringListSaveFault : public ::testing::TestWithParam<SaveFault> {};
+
+TEST_P(StringListSaveFault, IsACreateErrorAndKeepsTheOldFile) {
+  TempDir dir;
+  const fs::path path = dir / "formatos.txt";
+  TStringList list;
+  list.Add(u"FACTURA;/informes/factura con un nombre largo.rpt");
+  list.Add(u"FACTURATPV;/informes/ticket.rpt");
+  const SaveFaultOutcome o = SaveUnder(GetParam(), path, "FACTURA;/informes/antiguo.rpt\r\n",
+                                       [&] { return RaisedBy([&] { list.SaveToFile(U(path)); }); });
+  if (!o.skipped.empty()) GTEST_SKIP() << o.skipped;
+  ExpectRefusedAndKept(o, "EFCreateError: Cannot create file \"" + path.string() + "\". ");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFault, StringListSaveFault, ::testing::ValuesIn(kSaveFaults), SaveFaultTestName);
 
 TEST(TStringList, SaveToFileThroughALinkReplacesTheLinkedFile) {
   TempDir dir;

@@ -22,6 +22,7 @@
 #include "platform/rtl/Exception.h"
 #include "tests/labels/LabelFormFixture.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/SaveFaults.h"
 
 namespace fs = std::filesystem;
 
@@ -335,6 +336,22 @@ TEST_F(LabelReportForm, AFileThatCannotBeCreatedRaises) {
   EXPECT_FALSE(fs::exists(elsewhere / "EtqArt_fuera.dfm"));
   EXPECT_FALSE(fs::exists(LabelSandbox::LabelsFolder().parent_path() / "EtqArt_fuera.dfm"));
 }
+
+class LabelReportFormSaveFault : public LabelReportForm, public ::testing::WithParamInterface<SaveFault> {};
+
+TEST_P(LabelReportFormSaveFault, IsACreateErrorAndKeepsTheOldFile) {
+  WriteFormat("EtqArt_Sencilla.dfm");
+  ASSERT_TRUE(form->LoadFormat("EtqArt_Sencilla.dfm", &printer, window.data));
+  // The file lies in the labels folder, which the file system faults cover.
+  const fs::path path = InLabels("EtqArt_Fallo.dfm");
+  const SaveFaultOutcome o = SaveUnder(GetParam(), path, FormatFileText(SimpleFormat()),
+                                       [&] { return RaisedBy([&] { form->SaveFormat("EtqArt_Fallo.dfm"); }); });
+  fs::remove_all(path);
+  if (!o.skipped.empty()) GTEST_SKIP() << o.skipped;
+  ExpectRefusedAndKept(o, "EFCreateError: Cannot create file");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFault, LabelReportFormSaveFault, ::testing::ValuesIn(kSaveFaults), SaveFaultTestName);
 
 TEST_F(LabelReportForm, ClearFormatEmptiesTheFormAndReleasesTheJob) {
   ASSERT_FALSE(form->LoadFormat("no_such_file.dfm", &printer, window.data));

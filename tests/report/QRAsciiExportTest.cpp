@@ -10,6 +10,7 @@
 #include "platform/report/TQRPrinter.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
+#include "tests/support/SaveFaults.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -75,5 +76,26 @@ TEST(QRAsciiExport, UnwritableFileIsACreateError) {
   TQRAsciiExportFilter filter(Utf8ToUnicode((dir / "missing" / "x.txt").string()));
   EXPECT_THROW(filter.ExportPages({PageOf({At(0, 0, u"a")})}), EFCreateError);
 }
+
+class QRAsciiExportFault : public ::testing::TestWithParam<SaveFault> {};
+
+TEST_P(QRAsciiExportFault, IsACreateErrorAndKeepsTheOldFile) {
+  TempDir dir;
+  const auto path = dir / "etiquetas.txt";
+  TQRPrinter printer;
+  printer.BeginDoc();
+  printer.AddPage(PageOf({At(0, 0, u"Una página que no cabe en ningún sitio")}));
+  printer.EndDoc();
+  const SaveFaultOutcome o = SaveUnder(GetParam(), path, "old export\r\n", [&] {
+    return RaisedBy([&] {
+      TQRAsciiExportFilter filter(Utf8ToUnicode(path.string()));
+      printer.ExportToFilter(&filter);
+    });
+  });
+  if (!o.skipped.empty()) GTEST_SKIP() << o.skipped;
+  ExpectRefusedAndKept(o, "EFCreateError: Cannot create file");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFault, QRAsciiExportFault, ::testing::ValuesIn(kSaveFaults), SaveFaultTestName);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FileUtils.h"
+#include "tests/support/SaveFaults.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -101,6 +102,23 @@ TEST(FileUtils, CopyAndRenameNeverLoseTheDestination) {
   EXPECT_EQ(Get(tmp / "e"), "new");
   EXPECT_EQ(Listing(tmp.Path()), (std::vector<std::string>{"b", "c", "e"}));
 }
+
+// The adapter's backup copy: a copy that fails leaves the previous backup.
+class CopyFileFault : public ::testing::TestWithParam<SaveFault> {};
+
+TEST_P(CopyFileFault, FailsAndKeepsTheDestination) {
+  TempDir tmp;
+  Put(tmp / "F.rpt", std::string(4096, 'n'));
+  fs::create_directory(tmp / "copias");
+  const fs::path bak = tmp / "copias" / "F.rpt.bak";
+  const SaveFaultOutcome o = SaveUnder(GetParam(), bak, "old backup", [&] {
+    return CopyFile(U(tmp / "F.rpt"), U(bak), false) ? std::string() : std::string("CopyFile failed");
+  });
+  if (!o.skipped.empty()) GTEST_SKIP() << o.skipped;
+  ExpectRefusedAndKept(o, "CopyFile failed");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFault, CopyFileFault, ::testing::ValuesIn(kSaveFaults), SaveFaultTestName);
 
 TEST(FileUtils, ReadFileBytesNamesTheFileItCannotOpen) {
   TempDir tmp;
