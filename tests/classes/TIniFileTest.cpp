@@ -210,7 +210,8 @@ TEST_P(IniFileWriteFault, IsTheWriteErrorAndKeepsTheOldFile) {
   const fs::path path = dir / "etiquetas.ini";
   const SaveFaultOutcome o =
       SaveUnder(GetParam(), path, "[EtiquetasArt]\r\nGrande=EtqArt_Grande.dfm\r\n", [&] {
-        return RaisedBy([&] { TIniFile(U(path)).WriteString(u"EtiquetasArt", u"Nueva", u"EtqArt_Nueva.dfm"); });
+        return RaisedBy(
+            [&] { TIniFile(U(path)).WriteString(u"EtiquetasArt", u"Nueva", u"EtqArt_Nueva.dfm"); });
       });
   if (!o.skipped.empty()) GTEST_SKIP() << o.skipped;
   ExpectRefusedAndKept(o, "EIniFileException: Unable to write to " + path.string());

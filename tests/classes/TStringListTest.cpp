@@ -261,7 +261,8 @@ TEST_P(StringListSaveFault, IsACreateErrorAndKeepsTheOldFile) {
   ExpectRefusedAndKept(o, "EFCreateError: Cannot create file \"" + path.string() + "\". ");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFault, StringListSaveFault, ::testing::ValuesIn(kSaveFaults), SaveFaultTestName);
+INSTANTIATE_TEST_SUITE_P(EveryFault, StringListSaveFault, ::testing::ValuesIn(kSaveFaults),
+                         SaveFaultTestName);
 
 TEST(TStringList, SaveToFileThroughALinkReplacesTheLinkedFile) {
   TempDir dir;

@@ -344,14 +344,16 @@ TEST_P(LabelReportFormSaveFault, IsACreateErrorAndKeepsTheOldFile) {
   ASSERT_TRUE(form->LoadFormat("EtqArt_Sencilla.dfm", &printer, window.data));
   // The file lies in the labels folder, which the file system faults cover.
   const fs::path path = InLabels("EtqArt_Fallo.dfm");
-  const SaveFaultOutcome o = SaveUnder(GetParam(), path, FormatFileText(SimpleFormat()),
-                                       [&] { return RaisedBy([&] { form->SaveFormat("EtqArt_Fallo.dfm"); }); });
+  const SaveFaultOutcome o = SaveUnder(GetParam(), path, FormatFileText(SimpleFormat()), [&] {
+    return RaisedBy([&] { form->SaveFormat("EtqArt_Fallo.dfm"); });
+  });
   fs::remove_all(path);
   if (!o.skipped.empty()) GTEST_SKIP() << o.skipped;
   ExpectRefusedAndKept(o, "EFCreateError: Cannot create file");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFault, LabelReportFormSaveFault, ::testing::ValuesIn(kSaveFaults), SaveFaultTestName);
+INSTANTIATE_TEST_SUITE_P(EveryFault, LabelReportFormSaveFault, ::testing::ValuesIn(kSaveFaults),
+                         SaveFaultTestName);
 
 TEST_F(LabelReportForm, ClearFormatEmptiesTheFormAndReleasesTheJob) {
   ASSERT_FALSE(form->LoadFormat("no_such_file.dfm", &printer, window.data));

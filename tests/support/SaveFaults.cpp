@@ -211,7 +211,9 @@ SaveFaultOutcome RunInChild(SaveFault fault, const fs::path& file, const std::st
 
 }  // namespace
 
-void PrintTo(SaveFault fault, std::ostream* os) { *os << SaveFaultTestName({fault, 0}); }
+void PrintTo(SaveFault fault, std::ostream* os) {
+  *os << SaveFaultTestName({fault, 0});
+}
 
 std::string SaveFaultTestName(const ::testing::TestParamInfo<SaveFault>& info) {
   switch (info.param) {
@@ -247,8 +249,8 @@ std::string RaisedBy(const std::function<void()>& action) {
     action();
   } catch (const std::exception& e) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status),
-                                                std::free);
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status), std::free);
     return std::string(status == 0 && name ? name.get() : typeid(e).name()) + ": " + e.what();
   } catch (...) {
     return "an exception that is no std::exception";

@@ -26,9 +26,9 @@ void PrintTo(SaveFault fault, std::ostream* os);
 std::string SaveFaultTestName(const ::testing::TestParamInfo<SaveFault>& info);
 
 struct SaveFaultOutcome {
-  std::string skipped;   // why the fault could not be made here; empty when it was
-  std::string error;     // what the save gave back; empty when it reported success
-  bool kept = false;     // the old file (or folder) is there as it was, byte for byte, mode included
+  std::string skipped;  // why the fault could not be made here; empty when it was
+  std::string error;    // what the save gave back; empty when it reported success
+  bool kept = false;    // the old file (or folder) is there as it was, byte for byte, mode included
   std::vector<std::string> leftovers;  // names that the save left beside the file
 };
 
