@@ -34,4 +34,11 @@ void ParamBlock::Add(char item, const std::string& value, const char* what) {
   bytes_ += value;
 }
 
+void ParamBlock::Add(char item, int value) {
+  bytes_.push_back(item);
+  bytes_.push_back(4);
+  // Little-endian, whatever the machine.
+  for (int shift = 0; shift < 32; shift += 8) bytes_.push_back(static_cast<char>((value >> shift) & 0xFF));
+}
+
 }  // namespace fbclient

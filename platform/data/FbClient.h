@@ -22,6 +22,8 @@ class ParamBlock {
   void Add(char item) { bytes_.push_back(item); }
   // An item with a text of at most 255 bytes; raises EDatabaseError beyond.
   void Add(char item, const std::string& value, const char* what);
+  // An item with a 32-bit number.
+  void Add(char item, int value);
   const char* Data() const { return bytes_.data(); }
   short Length() const { return static_cast<short>(bytes_.size()); }
 

@@ -1,11 +1,14 @@
 #include "platform/data/TDatabaseCredentials.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "platform/classes/TStrings.h"
 #include "platform/data/TIBDatabase.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/StrUtils.h"
 
 namespace {
 
@@ -29,6 +32,15 @@ std::string Lower(std::string s) {
   return s;
 }
 
+int Seconds(const std::string& text) {
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  const bool whole = !text.empty() && end != nullptr && *end == '\0' && errno == 0;
+  return whole && value >= 1 && value <= 3600 ? static_cast<int>(value)
+                                              : TDatabaseCredentials::kDefaultConnectTimeout;
+}
+
 }  // namespace
 
 std::string TDatabaseCredentials::SettingsFile() {
@@ -44,6 +56,7 @@ std::string TDatabaseCredentials::SettingsFile() {
 
 TDatabaseCredentials TDatabaseCredentials::Load() {
   TDatabaseCredentials c;
+  std::string timeout;
   const std::string path = SettingsFile();
   if (!path.empty()) {
     std::ifstream in(path, std::ios::binary);
@@ -65,15 +78,21 @@ TDatabaseCredentials TDatabaseCredentials::Load() {
         c.userName_ = value;
       else if (key == "password")
         c.password_ = value;
+      else if (key == "connect_timeout")
+        timeout = value;
     }
   }
   if (HasEnv("PELLUCOR_DB_USER")) c.userName_ = Env("PELLUCOR_DB_USER");
   if (HasEnv("PELLUCOR_DB_PASSWORD")) c.password_ = Env("PELLUCOR_DB_PASSWORD");
+  if (HasEnv("PELLUCOR_DB_CONNECT_TIMEOUT")) timeout = Env("PELLUCOR_DB_CONNECT_TIMEOUT");
+  if (!timeout.empty()) c.connectTimeout_ = Seconds(timeout);
   return c;
 }
 
 void TDatabaseCredentials::ApplyTo(TIBDatabase& database) const {
-  // The settings file is UTF-8; the connection parameters travel as ANSI.
-  if (!userName_.empty()) database.Params()->SetValues(u"user_name", AnsiString(userName_).ToUnicode());
-  if (!password_.empty()) database.Params()->SetValues(u"password", AnsiString(password_).ToUnicode());
+  // The settings are UTF-8, and so are the parameters as the client library gets them.
+  if (!userName_.empty()) database.Params()->SetValues(u"user_name", Utf8ToUnicode(userName_));
+  if (!password_.empty()) database.Params()->SetValues(u"password", Utf8ToUnicode(password_));
+  // Without it a server that does not answer holds the caller for minutes.
+  database.Params()->SetValues(u"connect_timeout", IntToStr(connectTimeout_));
 }

@@ -1,10 +1,12 @@
 #pragma once
-// The user name and password of the label library's database connection.
-// They are settings, never part of the program: read from the settings file
-// "$XDG_CONFIG_HOME/pellucor/database.ini" (~/.config/... when unset), or the
-// file that PELLUCOR_DB_CONFIG names, section [connection], keys user_name
-// and password; the environment variables PELLUCOR_DB_USER and
-// PELLUCOR_DB_PASSWORD override the file. Nothing here logs or shows them.
+// The user name and password of the label library's database connection,
+// and how long it waits for a server. They are settings, never part of the
+// program: read from the settings file "$XDG_CONFIG_HOME/pellucor/database.ini"
+// (~/.config/... when unset), or the file that PELLUCOR_DB_CONFIG names,
+// section [connection], keys user_name, password and connect_timeout; the
+// environment variables PELLUCOR_DB_USER, PELLUCOR_DB_PASSWORD and
+// PELLUCOR_DB_CONNECT_TIMEOUT override the file. Nothing here logs or shows
+// the user name or the password.
 
 #include <string>
 
@@ -20,13 +22,19 @@ class TDatabaseCredentials {
   const std::string& UserName() const { return userName_; }
   // For handing to the client library only.
   const std::string& Password() const { return password_; }
+  // Seconds that a connection waits for a server to answer, 1 to 3600; a
+  // setting that is no such number gives the default.
+  int ConnectTimeout() const { return connectTimeout_; }
+  static constexpr int kDefaultConnectTimeout = 5;
   // Path of the settings file that Load reads.
   static std::string SettingsFile();
 
-  // Puts user_name and password (those that are set) into the database's Params.
+  // Puts user_name and password (those that are set) and connect_timeout
+  // into the database's Params.
   void ApplyTo(TIBDatabase& database) const;
 
  private:
-  std::string userName_;
+  std::string userName_;  // UTF-8, as the settings file
   std::string password_;
+  int connectTimeout_ = kDefaultConnectTimeout;
 };

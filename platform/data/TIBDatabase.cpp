@@ -57,7 +57,8 @@ void TIBDatabase::Attach() {
     const String line = Trim(params_->Strings(i));
     if (line.empty()) continue;
     const String name = LowerCase(Trim(params_->Names(i)));
-    const std::string value = AnsiString::FromUnicode(params_->ValueFromIndex(i)).Bytes();
+    // The block says that its texts are UTF-8 (isc_dpb_utf8_filename below).
+    const std::string value = UnicodeToUtf8(params_->ValueFromIndex(i));
     if (name == u"user_name") {
       dpb.Add(isc_dpb_user_name, value, "The user name");
     } else if (name == u"password") {
@@ -67,6 +68,11 @@ void TIBDatabase::Attach() {
       hasCharset = true;
     } else if (name == u"sql_role_name") {
       dpb.Add(isc_dpb_sql_role_name, value, "The role name");
+    } else if (name == u"connect_timeout") {
+      int seconds = 0;
+      if (!TryStrToInt(params_->ValueFromIndex(i), seconds) || seconds < 0)
+        throw EDatabaseError(u"The connect timeout must be a number of seconds");
+      dpb.Add(isc_dpb_connect_timeout, seconds);
     } else {
       throw EDatabaseError(u"Unknown database parameter '" + name + u"'");
     }

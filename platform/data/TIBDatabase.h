@@ -5,9 +5,11 @@
 //
 // Params are name=value lines: user_name, password, lc_ctype (the character
 // set of the connection, WIN1252 unless given, so that 8-bit text arrives as
-// ANSI), sql_role_name. There is no login dialog: LoginPrompt is kept for
-// forms, and the connection always uses the Params. The password is never put
-// into a message.
+// ANSI), sql_role_name, connect_timeout (seconds to wait for a server to
+// answer; the client library's default, 180, when not given). The values
+// reach the client library in UTF-8, whatever the connection's character set.
+// There is no login dialog: LoginPrompt is kept for forms, and the connection
+// always uses the Params. The password is never put into a message.
 
 #include <cstdint>
 #include <memory>
