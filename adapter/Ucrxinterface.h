@@ -70,7 +70,7 @@ class TCRXInterface {
   std::unique_ptr<std::int32_t> copies_ = std::make_unique<std::int32_t>(1);
   std::unique_ptr<TSysPrinter> sysPrinter_ = std::make_unique<TSysPrinter>();
   String text_;
-  std::int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  [[maybe_unused]] std::int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
 
  public:
   IApplicationPtr FApplication;
@@ -81,7 +81,7 @@ class TCRXInterface {
   std::unique_ptr<TStringList> FParameterNames = std::make_unique<TStringList>();
 
  private:
-  bool flag1_ = false, flag2_ = false;
-  std::int32_t pages_[4] = {-1, -1, -1, -1};
-  std::int32_t extra_[2] = {0, 0};
+  [[maybe_unused]] bool flag1_ = false, flag2_ = false;
+  [[maybe_unused]] std::int32_t pages_[4] = {-1, -1, -1, -1};
+  [[maybe_unused]] std::int32_t extra_[2] = {0, 0};
 };

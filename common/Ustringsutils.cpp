@@ -2,6 +2,7 @@
 
 #include "platform/rtl/CaseMap.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/SymbolName.h"
 
 namespace {
 
@@ -34,5 +35,6 @@ AnsiString Capitalize(AnsiString text) {
 // the length and the GNU hash of the real one, and the build then renames it
 // in the finished library (tools/elfexports). ELF has no export ordinals: the
 // host binds the function by this name alone.
-extern AnsiString CapitalizeExport(AnsiString text) __asm__("\"_Capitalize$qqr27System_%AnsiStringTabmdckxz\"")
+extern AnsiString CapitalizeExport(AnsiString text) __asm__(
+    SYMBOL_NAME("_Capitalize$qqr27System_%AnsiStringTabmdckxz"))
     __attribute__((alias("_Z10Capitalize10AnsiString"), visibility("default"), used));

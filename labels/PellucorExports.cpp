@@ -12,6 +12,7 @@
 #include "labels/VistaPaths.h"
 #include "platform/rtl/AnsiString.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/SymbolName.h"
 #include "platform/ui/TApplicationServices.h"
 
 namespace {
@@ -62,8 +63,8 @@ extern "C" int DllEntryPoint(void* /*instance*/, unsigned long /*reason*/, void*
 
 // The exported names, under their stand-ins.
 extern bool ExecuteEtiquetas3Export(const char16_t*, const char16_t*,
-                                    int) __asm__("\"_ExecuteEtiquetas$klfcjh\"")
+                                    int) __asm__(SYMBOL_NAME("_ExecuteEtiquetas$klfcjh"))
     __attribute__((alias("_Z16ExecuteEtiquetasPKDsS0_i"), visibility("default"), used));
 extern bool ExecuteEtiquetas4Export(const char16_t*, const char16_t*, int,
-                                    const char*) __asm__("\"_ExecuteEtiquetas$qjmdpgzh\"")
+                                    const char*) __asm__(SYMBOL_NAME("_ExecuteEtiquetas$qjmdpgzh"))
     __attribute__((alias("_Z16ExecuteEtiquetasPKDsS0_iPKc"), visibility("default"), used));

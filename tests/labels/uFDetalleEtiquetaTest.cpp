@@ -481,7 +481,7 @@ TEST_F(DesignerTest, ARecordWithoutReportShowsAnEmptyLabelAndOkChangesNothing) {
   const std::vector<BandControl> before = BandControls();
   TQuickRep* report = record.FQuickRep;
   record.FQuickRep = nullptr;
-  EXPECT_EQ(RunModal([this](TFDetalleEtiqueta& d) {
+  EXPECT_EQ(RunModal([](TFDetalleEtiqueta& d) {
               EXPECT_TRUE(Labels(d.pEtiqueta).empty());
               EXPECT_EQ(static_cast<int>(Labels(d.pListaCampos).size()), data()->FieldCount());
               d.acAceptar->Execute();

@@ -135,7 +135,7 @@ TEST_F(Drag, EscCancelsAndTheSourceMayGoInItsEndHandler) {
 }
 
 TEST_F(Drag, AHandlerMayMoveTheDraggedControlToAnotherParent) {
-  TDragEvents::Of(refusing)->OnDragOver = [this](QObject* s, QObject* src, int x, int y, TDragState,
+  TDragEvents::Of(refusing)->OnDragOver = [](QObject* s, QObject* src, int x, int y, TDragState,
                                                  bool& accept) {
     auto* dragged = static_cast<QWidget*>(src);
     if (dragged->parentWidget() != s) {
