@@ -299,7 +299,11 @@ AnsiString FormatFloat(const AnsiString& format, double value) {
 String FloatToStr(double value, const TFormatSettings& settings) {
   if (!std::isfinite(value)) return SpecialValue(value);
   if (value == 0) return u"0";
-  const Decimal d = ToDecimal(std::fabs(value));
+  Decimal d = ToDecimal(std::fabs(value));
+  // The largest doubles would round up beyond the range of a double, to a
+  // text that no longer reads as a number: they keep the digits below.
+  const std::string kLargest = "179769313486231";
+  if (d.exp10 == 309 && d.digits > kLargest) d.digits = kLargest;
   String out = value < 0 ? u"-" : u"";
   if (d.exp10 > 15 || d.exp10 < -4) {
     out += static_cast<char16_t>(d.digits[0]);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
@@ -175,8 +176,11 @@ TEST(StrToFloat, RefusesWhatIsNoNumber) {
 
 TEST(StrToFloat, ReadsBackWhatFloatToStrWrites) {
   const TFormatSettings es = TFormatSettings::Spanish();
-  for (double v : {0.1, -123.456, 1e-10, 6.02214076e23, 987654321.123})
+  for (double v : {0.1, -123.456, 1e-10, 6.02214076e23, 987654321.123, 1.797693134862315e308})
     EXPECT_NEAR(StrToFloat(FloatToStr(v, es), es), v, std::fabs(v) * 1e-14);
+  // The largest doubles, which would round up out of range, keep the digits below.
+  EXPECT_EQ(FloatToStr(-DBL_MAX, es), u"-1,79769313486231E308");
+  EXPECT_EQ(StrToFloat(FloatToStr(DBL_MAX, es), es), 1.79769313486231e308);
 }
 
 }  // namespace
