@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz/FuzzCheck.h"
 #include "tools/formcheck/FormCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -12,6 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const FormCheckResult r = CheckTextForm(std::string_view(reinterpret_cast<const char*>(data), size));
   // A file we could read must come back the same after writing: anything
   // else is a fault of the writer or reader.
-  if (r.WriteBackFailed) std::abort();
+  Check(!r.WriteBackFailed, "a text form file that was read writes back and reads back the same");
   return 0;
 }
