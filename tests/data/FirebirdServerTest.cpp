@@ -63,7 +63,12 @@ class ThroughAServer : public ::testing::Test {
   }
 
   static std::string Served() { return server->DatabaseName(*dir / "served.fdb"); }
-  static std::string Statement(const char* name) { return ShellQuote("@" + (*dir / name).string()); }
+  // "@file": the programs read the statement from the file.
+  static std::string Statement(const char* name) {
+    std::string at = "@";
+    at += (*dir / name).string();
+    return ShellQuote(at);
+  }
 
   static std::unique_ptr<FirebirdServer> server;
   static std::unique_ptr<TempDir> dir;
