@@ -51,6 +51,14 @@ std::string Read(const std::filesystem::path& p) {
   return s.str();
 }
 
+// The saved text of the sample page with its first `from` replaced by `to`.
+std::string SampleWith(const std::string& from, const std::string& to) {
+  std::string s = QRSavedReport{u"t", {SamplePage()}}.ToText();
+  const size_t at = s.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? s : s.replace(at, from.size(), to);
+}
+
 TEST(QRSavedReport, RoundTripGivesTheSamePages) {
   TempDir dir;
   QRSavedReport saved{u"Etiquetas", {SamplePage(), QRPage{}}};
@@ -80,12 +88,6 @@ TEST(QRSavedReport, PrinterObjectSavesAndLoadsItsPages) {
 
 TEST(QRSavedReport, RefusesWhatIsNoSavedReport) {
   const std::string good = QRSavedReport{u"t", {SamplePage()}}.ToText();
-  const auto replaced = [&](const std::string& from, const std::string& to) {
-    std::string s = good;
-    const size_t at = s.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return at == std::string::npos ? s : s.replace(at, from.size(), to);
-  };
   const std::string bad[] = {
       "",
       "not json at all",
@@ -93,13 +95,13 @@ TEST(QRSavedReport, RefusesWhatIsNoSavedReport) {
       "{\"format\": \"something else\", \"version\": 1, \"title\": \"\", \"pages\": []}",
       "{\"format\": \"Pellucor saved report\", \"version\": 2, \"title\": \"\", \"pages\": []}",
       "{\"format\": \"Pellucor saved report\", \"version\": 1, \"title\": \"\", \"pages\": {}}",
-      replaced("\"type\": \"shape\"", "\"type\": \"blob\""),
-      replaced("\"halign\": \"right\"", "\"halign\": \"middle\""),
-      replaced("\"width\": 148.0", "\"width\": -1"),
-      replaced("\"width\": 148.0", "\"width\": \"wide\""),
-      replaced("\"wordwrap\": true", "\"wordwrap\": 1"),
-      replaced("\"size\": 13.5", "\"size\": 1e308"),
-      replaced("\"brushcolor\": 2164195328", "\"brushcolor\": -5"),
+      SampleWith("\"type\": \"shape\"", "\"type\": \"blob\""),
+      SampleWith("\"halign\": \"right\"", "\"halign\": \"middle\""),
+      SampleWith("\"width\": 148.0", "\"width\": -1"),
+      SampleWith("\"width\": 148.0", "\"width\": \"wide\""),
+      SampleWith("\"wordwrap\": true", "\"wordwrap\": 1"),
+      SampleWith("\"size\": 13.5", "\"size\": 1e308"),
+      SampleWith("\"brushcolor\": 2164195328", "\"brushcolor\": -5"),
       good.substr(0, good.size() / 2),
       std::string(200000, '[') + std::string(200000, ']'),  // deep nesting: refused, no stack exhaustion
   };
@@ -111,23 +113,16 @@ TEST(QRSavedReport, RefusesWhatIsNoSavedReport) {
 // A number beyond a double's range is refused like any other bad number,
 // with its place named, whether read from text or opened as a file.
 TEST(QRSavedReport, NumbersBeyondADoubleAreRefusedWithTheirPlace) {
-  const std::string good = QRSavedReport{u"t", {SamplePage()}}.ToText();
-  const auto replaced = [&](const std::string& from, const std::string& to) {
-    std::string s = good;
-    const size_t at = s.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return at == std::string::npos ? s : s.replace(at, from.size(), to);
-  };
   const struct {
     std::string text;
     std::string place;
   } cases[] = {
       {"1e400", "the document"},
       {"[1, -1e400]", "the document"},
-      {replaced("\"version\": 1", "\"version\": 1e400"), "the document.version"},
-      {replaced("\"width\": 148.0", "\"width\": 1e999"), "page 1.width"},
-      {replaced("\"size\": 13.5", "\"size\": -1e999"), "page 1 item 1.font.size"},
-      {replaced("6.0", "6e999"), "page 1 item 2.box"},
+      {SampleWith("\"version\": 1", "\"version\": 1e400"), "the document.version"},
+      {SampleWith("\"width\": 148.0", "\"width\": 1e999"), "page 1.width"},
+      {SampleWith("\"size\": 13.5", "\"size\": -1e999"), "page 1 item 1.font.size"},
+      {SampleWith("6.0", "6e999"), "page 1 item 2.box"},
   };
   TempDir dir;
   for (const auto& c : cases) {

@@ -12,9 +12,10 @@
 #include <chrono>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "tests/support/FileBytes.h"
 
 namespace fs = std::filesystem;
 
@@ -38,13 +39,6 @@ std::string Quoted(const std::string& text) {
   std::string q = "'";
   for (char c : text) q += c == '\'' ? std::string("''") : std::string(1, c);
   return q + "'";
-}
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // A port of localhost that nothing listens on now.
@@ -140,7 +134,7 @@ FirebirdServer::FirebirdServer(const Users& users) {
                            root / "isql.log", false);
   int status = 0;
   ::waitpid(isql, &status, 0);
-  const std::string isqlLog = ReadAll(root / "isql.log");
+  const std::string isqlLog = ReadBytes(root / "isql.log");
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !isqlLog.empty())
     throw std::runtime_error("the server's users could not be made: " + isqlLog);
 
@@ -149,7 +143,7 @@ FirebirdServer::FirebirdServer(const Users& users) {
     if (attempt > 0) port_ = FreePort();
     if (Start()) return;
   }
-  throw std::runtime_error("the Firebird server did not start: " + ReadAll(root / "server.log"));
+  throw std::runtime_error("the Firebird server did not start: " + ReadBytes(root / "server.log"));
 }
 
 FirebirdServer::~FirebirdServer() {

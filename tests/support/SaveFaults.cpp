@@ -15,10 +15,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
+
+#include "tests/support/FileBytes.h"
 
 namespace fs = std::filesystem;
 
@@ -28,17 +28,6 @@ namespace {
 constexpr const char* kTmpfsSize = "size=256k";
 // A write of more than this many bytes fails half-way under the limit.
 constexpr rlim_t kFileSizeLimit = 16;
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteAll(const fs::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 std::set<std::string> Listing(const fs::path& folder) {
   std::set<std::string> names;
@@ -109,9 +98,9 @@ SaveFaultOutcome Run(SaveFault fault, const fs::path& file, const std::string& o
   }
   if (fault == SaveFault::FolderInPlace) {
     fs::create_directory(file);
-    WriteAll(file / "dentro", oldBytes);
+    WriteBytes(file / "dentro", oldBytes);
   } else {
-    WriteAll(file, oldBytes);
+    WriteBytes(file, oldBytes);
   }
   const mode_t mode = fault == SaveFault::ReadOnlyFile ? 0444 : 0644;
   if (fault != SaveFault::FolderInPlace) ::chmod(file.c_str(), mode);
@@ -140,9 +129,9 @@ SaveFaultOutcome Run(SaveFault fault, const fs::path& file, const std::string& o
 
   if (fault == SaveFault::FolderInPlace)
     out.kept = fs::is_directory(file) && Listing(file) == std::set<std::string>{"dentro"} &&
-               ReadAll(file / "dentro") == oldBytes;
+               ReadBytes(file / "dentro") == oldBytes;
   else
-    out.kept = fs::is_regular_file(file) && (ModeOf(file) & 07777) == mode && ReadAll(file) == oldBytes;
+    out.kept = fs::is_regular_file(file) && (ModeOf(file) & 07777) == mode && ReadBytes(file) == oldBytes;
   for (const std::string& name : Listing(folder))
     if (!before.count(name)) out.leftovers.push_back(name);
   return out;
