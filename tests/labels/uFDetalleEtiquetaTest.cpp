@@ -185,24 +185,14 @@ class DesignerTest : public ::testing::Test {
   // Mouse events as the user makes them: a press on `grabbed` at `grip`
   // (its coordinates), moves through `path` (points of the given controls),
   // and the release at the last point.
-  static void Mouse(QWidget* receiver, QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
-    const QPointF local = receiver->mapFromGlobal(global);
-    QMouseEvent event(type, local, local, QPointF(global), Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(receiver, &event);
-  }
   struct At {
     QWidget* control;
     QPoint point;
-    QPoint Global() const { return control->mapToGlobal(point); }
   };
   void Drag(QWidget* grabbed, QPoint grip, const std::vector<At>& path) {
-    Mouse(grabbed, QEvent::MouseButtonPress, grabbed->mapToGlobal(grip), Qt::LeftButton);
-    QPoint last = grabbed->mapToGlobal(grip);
-    for (const At& step : path) {
-      last = step.Global();
-      Mouse(designer, QEvent::MouseMove, last, Qt::LeftButton);
-    }
-    Mouse(designer, QEvent::MouseButtonRelease, last, Qt::NoButton);
+    std::vector<QPoint> global;
+    for (const At& step : path) global.push_back(step.control->mapToGlobal(step.point));
+    DragMouse(designer, grabbed, grip, global);
     FlushDeletes();
   }
 
