@@ -954,6 +954,30 @@ TEST_F(LabelFormatActions, ModifyWritesTheFormatAgainAndNeverChecksTheName) {
   EXPECT_TRUE(window->FIniEtiquetas->GetDefaultFormat().IsEmpty());
 }
 
+TEST_F(LabelFormatActions, ModifyReadsAFormatNamedByItsPathButWritesNothingOutsideTheLabelsFolder) {
+  const std::filesystem::path elsewhere = LabelSandbox::LabelsFolder().parent_path() / "EtqArt_Fuera.dfm";
+  FormatSpec spec;
+  spec.title = u"Fuera";
+  spec.columns = 2;
+  spec.hint = u"37";
+  const std::string text = FormatFileText(spec);
+  WriteTextFile(elsewhere, text);
+  Catalogue()->WriteFormat("Fuera", AnsiString(elsewhere.string()));
+  OpenWindow();
+  window->SelectRow(0);
+  RunWithDialog(window->acEtiquetaModificar, [](TFConfigEtiqueta& d) {
+    // The file's own geometry.
+    EXPECT_EQ(d.ENumeroHorizontal->Text(), u"2");
+    EXPECT_EQ(d.EAltoEtiqueta->Text(), u"37,00");
+    d.acAceptar->Execute();
+  });
+  ASSERT_EQ(services.MessageBoxes.size(), 1u);
+  EXPECT_EQ(services.MessageBoxes[0].Icon, TMsgIcon::Error);
+  std::ifstream in(elsewhere, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+  EXPECT_FALSE(std::filesystem::exists(LabelSandbox::LabelsFolder() / "EtqArt_Fuera.dfm"));
+}
+
 TEST_F(LabelFormatActions, ModifyRefusesAHandMadeFormat) {
   FormatSpec spec;
   spec.formTag = 1;
