@@ -166,7 +166,7 @@ std::unique_ptr<TPaginaEtiqueta> ReadPageRecord(const AnsiString& formatName, TI
       (record->FPageWidth - 2 * record->FSideMargin - (record->FColumns - 1) * page.ColumnSpace()) /
       record->FColumns);
   const double usableHeight = record->FPageHeight - 2 * record->FTopMargin;
-  // No label that fits still gives one row.
+  // None that fits is stored as one row.
   record->SetRows(QRLabelSheet::RowsThatFit(Mm(usableHeight), Mm(record->FLabelHeight)));
   record->SetHorizontalPitch(page.ColumnSpace() + record->FLabelWidth);
   record->SetVerticalPitch(usableHeight / record->FRows);

@@ -15,9 +15,9 @@
 #include "common/Informes.h"
 #include "labels/EtiquetasLIBRun.h"
 #include "labels/PaginaEtiqueta.h"
+#include "labels/TIniEtiquetas.h"
 #include "labels/uFConfigEtiqueta.h"
 #include "labels/uFImpresionEtiquetas.h"
-#include "labels/TIniEtiquetas.h"
 #include "labels/uFSeleccionaFC.h"
 #include "platform/classes/TStringList.h"
 #include "platform/report/QRLayoutEngine.h"
@@ -129,17 +129,16 @@ TEST_F(LabelSheets, EveryPartOfTheSystemCountsTheSameRows) {
     // The list.
     window->RefreshFormatList();
     const int row = window->FIniEtiquetas->Formats()->IndexOfName(name.ToUnicode());
-    EXPECT_EQ(window->RowText(row, 1),
-              FromQString(QString("%1 x %2").arg(s.columns).arg(s.rows)));
+    EXPECT_EQ(window->RowText(row, 1), FromQString(QString("%1 x %2").arg(s.columns).arg(s.rows)));
 
     // The start-cell dialog: a cell for each label of the sheet, and no more.
     {
       TFSeleccionaFC cells(window.get(), page.get());
       EXPECT_EQ(cells.pnPagina->ComponentCount(), s.rows * s.columns);
       const TStartCellPanel* last = cells.CellPanel(s.rows, s.columns);
-      EXPECT_TRUE(last != nullptr && last->objectName() == QString("pnNew%1%2")
-                                                              .arg(s.rows, 3, 10, QChar('0'))
-                                                              .arg(s.columns, 3, 10, QChar('0')));
+      EXPECT_TRUE(last != nullptr &&
+                  last->objectName() ==
+                      QString("pnNew%1%2").arg(s.rows, 3, 10, QChar('0')).arg(s.columns, 3, 10, QChar('0')));
     }
 
     // The print run from row 1 of column 2 skips one column of blank labels...

@@ -337,7 +337,9 @@ TEST_F(PageRecords, AHintThatIsNoNumberRaises) {
 // Tells whether a component it watches is gone.
 class Watcher : public TComponent {
  public:
-  explicit Watcher(TComponent* watched) : TComponent(nullptr), watched_(watched) { watched->FreeNotification(this); }
+  explicit Watcher(TComponent* watched) : TComponent(nullptr), watched_(watched) {
+    watched->FreeNotification(this);
+  }
   ~Watcher() override {
     if (watched_) watched_->RemoveFreeNotification(this);
   }

@@ -499,8 +499,15 @@ TEST_F(ConfigDialog, PagePresetsSetTheSizeAndRefitTheLabelsToIt) {
   EXPECT_DOUBLE_EQ(d->FPageCopy->FVerticalPitch, 204.0 / 8);
 
   // A page of the same width re-fits only the height.
-  Shape(*d->FPageCopy, {.pageType = 0, .pageWidth = 210, .pageHeight = 297, .columns = 3, .rows = 8,
-                        .hPitch = 65, .vPitch = 31, .labelWidth = 60, .labelHeight = 30});
+  Shape(*d->FPageCopy, {.pageType = 0,
+                        .pageWidth = 210,
+                        .pageHeight = 297,
+                        .columns = 3,
+                        .rows = 8,
+                        .hPitch = 65,
+                        .vPitch = 31,
+                        .labelWidth = 60,
+                        .labelHeight = 30});
   d->cbTamPag->SetItemIndex(3);  // A5 landscape: 210 x 148
   EXPECT_DOUBLE_EQ(d->FPageCopy->FLabelWidth, 60);
   EXPECT_DOUBLE_EQ(d->FPageCopy->FHorizontalPitch, 65);
@@ -784,9 +791,9 @@ struct Shown {
   TPaginaEtiqueta page;
 
   explicit Shown(const TFConfigEtiqueta& d) : pageType(d.cbTamPag->ItemIndex()) {
-    for (const TJvSpinEdit* edit : {d.EAnchoPagina, d.EAltoPagina, d.EMargenSuperior, d.EMargenLateral,
-                                    d.ENumeroVertical, d.ENumeroHorizontal, d.EAltoEtiqueta, d.EAnchoEtiqueta,
-                                    d.EExtremoVertical, d.EExtremoHorizontal})
+    for (const TJvSpinEdit* edit :
+         {d.EAnchoPagina, d.EAltoPagina, d.EMargenSuperior, d.EMargenLateral, d.ENumeroVertical,
+          d.ENumeroHorizontal, d.EAltoEtiqueta, d.EAnchoEtiqueta, d.EExtremoVertical, d.EExtremoHorizontal})
       texts.push_back(edit->Text());
     page.Assign(*d.FPageCopy);
   }
@@ -796,7 +803,7 @@ TEST_F(LabelFormatActions, ANewFormatComesBackInModifyAsItWasMade) {
   struct Case {
     const char* what;
     int pageType;
-    const char16_t* top;   // typed, or null for the default
+    const char16_t* top;  // typed, or null for the default
     const char16_t* side;
     const char16_t* rows;
     const char* listed;
@@ -847,10 +854,10 @@ TEST_F(LabelFormatActions, ANewFormatComesBackInModifyAsItWasMade) {
       const TPaginaEtiqueta& was = atOk->page;
       EXPECT_EQ(again.page.FColumns, was.FColumns);
       EXPECT_EQ(again.page.FRows, was.FRows);
-      for (auto field : {&TPaginaEtiqueta::FPageWidth, &TPaginaEtiqueta::FPageHeight,
-                         &TPaginaEtiqueta::FTopMargin, &TPaginaEtiqueta::FSideMargin, &TPaginaEtiqueta::FLabelWidth,
-                         &TPaginaEtiqueta::FLabelHeight, &TPaginaEtiqueta::FHorizontalPitch,
-                         &TPaginaEtiqueta::FVerticalPitch})
+      for (auto field :
+           {&TPaginaEtiqueta::FPageWidth, &TPaginaEtiqueta::FPageHeight, &TPaginaEtiqueta::FTopMargin,
+            &TPaginaEtiqueta::FSideMargin, &TPaginaEtiqueta::FLabelWidth, &TPaginaEtiqueta::FLabelHeight,
+            &TPaginaEtiqueta::FHorizontalPitch, &TPaginaEtiqueta::FVerticalPitch})
         EXPECT_NEAR(again.page.*field, was.*field, 1e-9);
       d.acCancelar->Execute();
     });

@@ -63,7 +63,8 @@ std::vector<std::string> PdfPageBarcodes(const std::filesystem::path& pdf, int p
   TempDir dir;
   const QString number = QString::number(page);
   if (RunProgram("pdftoppm", {"-r", "300", "-gray", "-png", "-singlefile", "-f", number, "-l", number,
-                              QString::fromStdString(pdf.string()), QString::fromStdString((dir / "page").string())}) != 0)
+                              QString::fromStdString(pdf.string()),
+                              QString::fromStdString((dir / "page").string())}) != 0)
     return {};
   return ScanImage((dir / "page.png").string());
 }
