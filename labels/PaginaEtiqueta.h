@@ -79,11 +79,12 @@ class TPaginaEtiqueta {
 };
 
 // Loads the catalogue's format `formatName` into `form` (start cell 1, 1)
-// and derives its geometry from the report's page and detail band. A format
-// that the catalogue lacks, whose file is missing or is no valid format
-// gives the record as constructed. The form keeps the format read and holds
-// no report job afterwards. EFOpenError when the file cannot be opened;
-// EConvertError when the report's Hint is not a number in this locale.
+// and derives its geometry from the report's page and detail band; a
+// catalogue value with a folder part names its file directly. A format that
+// the catalogue lacks, whose file is missing or is no valid format gives the
+// record as constructed. The form keeps the format read and holds no report
+// job afterwards. EFOpenError when the file cannot be opened; EConvertError
+// when the report's Hint is no number with either decimal separator.
 std::unique_ptr<TPaginaEtiqueta> ReadPageRecord(const AnsiString& formatName, TIniEtiquetas& catalogue,
                                                 TPrinter* printer, TDataSet* labelData,
                                                 TFImpresionEtiquetas& form);

@@ -13,6 +13,7 @@
 #include "platform/data/TField.h"
 #include "platform/report/QRExpression.h"
 #include "platform/report/QRFonts.h"
+#include "platform/report/QRLabelSheet.h"
 #include "platform/report/QRPageRenderer.h"
 #include "platform/report/QRPrintDialogHook.h"
 #include "platform/report/QRPrinters.h"
@@ -460,7 +461,7 @@ bool Pass::PrintBand(TQRCustomBand* band) {
     // A band that does not fit goes to the next column or page; one taller
     // than a whole column prints where it stands rather than loop for ever.
     const double top = columnBand ? columnTop_ : g_.Top;
-    if (y_ + height > g_.Bottom + kEps && std::fabs(y_ - top) > kEps) {
+    if (!QRLabelSheet::Fits(Mm(g_.Bottom - y_), Mm(height)) && std::fabs(y_ - top) > kEps) {
       if (columnBand) {
         NextColumnOrPage();
       } else {
