@@ -641,7 +641,9 @@ void Pass::LayoutText(TQRCustomLabel& label, UnicodeString text, std::vector<QRP
   } else {
     t.WordWrap = label.WordWrap();
     if (label.AutoStretch() || label.AutoSize()) {
-      const QRectF need = fm.boundingRect(QRectF(0, 0, width * k, 1e9), QRPageRenderer::TextFlags(t), qtext);
+      t.Box.Width = Mm(width);
+      const QRectF need = fm.boundingRect(QRectF(0, 0, width * k, 1e9), QRPageRenderer::TextFlags(t),
+                                          QRPageRenderer::DrawnText(t, fm));
       height = std::max(height, need.height() / k);
     }
   }
