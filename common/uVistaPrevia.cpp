@@ -547,8 +547,10 @@ void TFVistaPrevia::aGuardarExecute(QObject*) {
 }
 
 void TFVistaPrevia::aAbrirExecute(QObject*) {
-  if (!ExecuteFileDialog(OpenDialog1)) return;
   TQRPrinter* printer = QRPreview1->QRPrinter();
+  // The pages still to come would land behind the loaded ones.
+  if (printer != nullptr && printer->Status() == mpBusy) return;
+  if (!ExecuteFileDialog(OpenDialog1)) return;
   if (printer == nullptr) return;
   printer->Load(OpenDialog1.FileName);
   QRPreview1->SetPageNumber(1);
@@ -605,6 +607,7 @@ void TFVistaPrevia::ActionList1Update(QObject*) {
   const bool busy = printer != nullptr && printer->Status() == mpBusy;
   aImpConf->SetEnabled(!busy);
   aImp->SetEnabled(!busy);
+  aAbrir->SetEnabled(!busy);
 }
 
 void TFVistaPrevia::FormCloseQuery(QObject*, bool& canClose) {

@@ -295,8 +295,14 @@ TEST_F(PreviewWindow, ZoomStepsStayWithinTwoToTwoThousand) {
   EXPECT_EQ(Zoom(), fit);
 }
 
-TEST_F(PreviewWindow, WhileGeneratingPrintingIsDisabledAndClosingRefused) {
+TEST_F(PreviewWindow, WhileGeneratingPrintingOpeningAndClosingAreRefused) {
   AddRecords(1);
+  const std::filesystem::path saved = dir / "otro.qrp";
+  {
+    TQRPrinter other;
+    QRLayoutEngine::Generate(*report, other);
+    other.Save(U(saved));
+  }
   window = new TFVistaPrevia(nullptr);
   window->FPreviewReport = report;
   window->QRPreview1->SetQRPrinter(&printer);
@@ -307,7 +313,15 @@ TEST_F(PreviewWindow, WhileGeneratingPrintingIsDisabledAndClosingRefused) {
   Update();
   EXPECT_FALSE(window->aImpConf->Enabled());
   EXPECT_FALSE(window->aImp->Enabled());
+  EXPECT_FALSE(window->aAbrir->Enabled());
   EXPECT_TRUE(window->aSalir->Enabled());
+  // The pages still to come would land behind the loaded report's: the
+  // open is refused, even by its handler, before any dialog.
+  services.AnswerFileDialog(U(saved));
+  window->aAbrirExecute(window);
+  EXPECT_TRUE(services.FileDialogs.empty());
+  EXPECT_EQ(printer.Status(), mpBusy);
+  EXPECT_EQ(window->Caption(), u"Vista Previa");
   EXPECT_FALSE(window->close());
   window->aSalir->Execute();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -322,6 +336,11 @@ TEST_F(PreviewWindow, WhileGeneratingPrintingIsDisabledAndClosingRefused) {
   Update();
   EXPECT_TRUE(window->aImpConf->Enabled());
   EXPECT_TRUE(window->aImp->Enabled());
+  EXPECT_TRUE(window->aAbrir->Enabled());
+  services.ClearRecords();
+  window->aAbrirExecute(window);
+  EXPECT_EQ(services.FileDialogs.size(), 1u);
+  EXPECT_EQ(window->Caption(), u"Informe - " + U(saved));
   EXPECT_TRUE(window->close());
 }
 
