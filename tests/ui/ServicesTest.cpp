@@ -113,6 +113,40 @@ TEST_F(QtServices, SaveDialogGivesThePathAndTheFilterChosen) {
   EXPECT_FALSE(services.FileDialog(request));
 }
 
+// A name typed without an extension gets the extension of the file type
+// chosen, and the default one only when the type names no single extension.
+TEST_F(QtServices, SaveDialogAddsTheExtensionOfTheTypeChosen) {
+  TempDir dir;
+  struct Case {
+    int filterIndex;
+    const char* typed;
+    const char* chosen;
+  };
+  const Case cases[] = {
+      {1, "listado", "listado.qrp"},      {2, "listado", "listado.txt"},
+      {3, "listado", "listado.qrp"},      {4, "listado", "listado.qrp"},
+      {2, "listado.qrp", "listado.qrp"},  {1, "notas.txt", "notas.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.filterIndex) + " " + c.typed);
+    TFileDialogRequest request;
+    request.Kind = TFileDialogRequest::TKind::Save;
+    request.InitialDir = FromQString(QString::fromStdString(dir.Path().string()));
+    request.Filter = u"Informes (*.qrp)|*.qrp|Fichero Ascii (*.txt)|*.txt|Todos|*.*|Varios|*.q*";
+    request.DefaultExt = u"qrp";
+    WhenModal([&](QWidget* w) {
+      auto* dialog = qobject_cast<QFileDialog*>(w);
+      ASSERT_NE(dialog, nullptr);
+      dialog->selectNameFilter(dialog->nameFilters().at(c.filterIndex - 1));
+      dialog->selectFile(QString::fromUtf8(c.typed));
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    ASSERT_TRUE(services.FileDialog(request));
+    EXPECT_EQ(ToQString(request.FileName), QString::fromStdString((dir.Path() / c.chosen).string()));
+    EXPECT_EQ(request.FilterIndex, c.filterIndex);
+  }
+}
+
 TEST_F(QtServices, KeyDownHookSwallowsOnlyWhatTheHandlerClears) {
   QWidget form;
   auto* edit = new QLineEdit(&form);
