@@ -1002,6 +1002,9 @@ void QRLayoutEngine::PrinterSetup(TQuickRep& report) {
   c.Collate = s.Collate() != 0;
   c.FirstPage = s.FirstPage();
   c.LastPage = s.LastPage();
+  // The pages of a run whose preview is open are known; before a run they are not.
+  if (const TQRPrinter* running = ReportPrinter(report); running != nullptr && running->Status() == mpFinished)
+    c.PageCount = running->PageCount();
   if (!QRPrintDialogHook::Run(c)) {
     report.SetTag(1);
     return;

@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStringList>
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -199,7 +201,9 @@ bool TQtServices::PrinterDialog(TPrinterDialogRequest& request) {
   (request.PageRange ? range : all)->setChecked(true);
   auto* from = new QSpinBox(&dialog);
   auto* to = new QSpinBox(&dialog);
-  for (QSpinBox* box : {from, to}) box->setRange(request.MinPage, std::max(request.MinPage, request.MaxPage));
+  const int lastPage =
+      request.MaxPage > 0 ? std::max(request.MinPage, request.MaxPage) : std::numeric_limits<int>::max();
+  for (QSpinBox* box : {from, to}) box->setRange(request.MinPage, lastPage);
   from->setValue(request.FromPage);
   to->setValue(request.ToPage);
   layout->addRow(all);

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <functional>
 
@@ -81,6 +82,37 @@ TEST_F(QtServices, PrinterDialogGivesTheChoices) {
   EXPECT_EQ(request.Copies, 3);
   WhenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
   EXPECT_FALSE(services.PrinterDialog(request));
+}
+
+// "Páginas" offers up to the last page when their number is known, and
+// without an upper limit when it is not (0).
+TEST_F(QtServices, PrinterDialogPageRangeReachesEveryPageItKnows) {
+  struct Case {
+    int maxPage;
+    int asked;  // typed into "Hasta"
+    int toPage;
+  };
+  const Case cases[] = {{32, 3, 3}, {32, 40, 32}, {0, 3, 3}, {0, 5000, 5000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.maxPage) + " " + std::to_string(c.asked));
+    TPrinterDialogRequest request;
+    request.Printers = {u"PDF"};
+    request.MaxPage = c.maxPage;
+    WhenModal([&](QWidget* w) {
+      auto* dialog = qobject_cast<QDialog*>(w);
+      ASSERT_NE(dialog, nullptr);
+      for (QRadioButton* option : dialog->findChildren<QRadioButton*>())
+        if (option->text() == QStringLiteral("Páginas")) option->setChecked(true);
+      const QList<QSpinBox*> boxes = dialog->findChildren<QSpinBox*>();
+      boxes.at(1)->setValue(2);
+      boxes.at(2)->setValue(c.asked);
+      dialog->accept();
+    });
+    ASSERT_TRUE(services.PrinterDialog(request));
+    EXPECT_TRUE(request.PageRange);
+    EXPECT_EQ(request.FromPage, 2);
+    EXPECT_EQ(request.ToPage, c.toPage);
+  }
 }
 
 TEST_F(QtServices, SaveDialogGivesThePathAndTheFilterChosen) {
