@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -447,6 +448,9 @@ TEST_F(LabelWindowOnX, EveryDialogOfTheModalWindowTakesInput) {
     Click(Find(Modal("TFSeleccionaFC"), "btAceptar"));
   });
   user.Step("the printer dialog", [] { return Modal("QDialog") != nullptr; }, [] {
+    Screenshot("printer-dialog-of-a-print");
+    // Before the print the number of pages is not known: no upper limit.
+    EXPECT_EQ(Modal("QDialog")->findChildren<QSpinBox*>().back()->maximum(), std::numeric_limits<int>::max());
     Click(Modal("QDialog")->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel));
   });
   user.Step("the label window after the print", labelWindowOnTop, [] { Click(LabelButton("btEliminar")); });
