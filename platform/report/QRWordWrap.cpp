@@ -12,8 +12,9 @@ struct Break {
   qsizetype next = 0;
 };
 
-// The first break after `from` at or past `start` of the line; at the end of
-// the text when there is none. Blanks at the start of a line are no break.
+// The first place from `from` on where the line that starts at `start` may
+// end; the end of the text when there is none. Blanks at the start of a line
+// are no place to end it.
 Break NextBreak(const QString& text, qsizetype start, qsizetype from) {
   const qsizetype n = text.size();
   for (qsizetype i = from; i < n; ++i) {
