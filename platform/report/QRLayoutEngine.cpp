@@ -642,7 +642,9 @@ void Pass::LayoutText(TQRCustomLabel& label, UnicodeString text, std::vector<QRP
   } else {
     t.WordWrap = label.WordWrap();
     if (label.AutoStretch() || label.AutoSize()) {
-      const QRectF need = fm.boundingRect(QRectF(0, 0, width * k, 1e9), QRPageRenderer::TextFlags(t), qtext);
+      t.Box.Width = Mm(width);
+      const QRectF need = fm.boundingRect(QRectF(0, 0, width * k, 1e9), QRPageRenderer::TextFlags(t),
+                                          QRPageRenderer::DrawnText(t, fm));
       height = std::max(height, need.height() / k);
     }
   }
@@ -1001,6 +1003,9 @@ void QRLayoutEngine::PrinterSetup(TQuickRep& report) {
   c.Collate = s.Collate() != 0;
   c.FirstPage = s.FirstPage();
   c.LastPage = s.LastPage();
+  // The pages of a run whose preview is open are known; before a run they are not.
+  if (const TQRPrinter* running = ReportPrinter(report); running != nullptr && running->Status() == mpFinished)
+    c.PageCount = running->PageCount();
   if (!QRPrintDialogHook::Run(c)) {
     report.SetTag(1);
     return;

@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
@@ -12,6 +13,7 @@
 #include <type_traits>
 
 #include "platform/report/QRFonts.h"
+#include "platform/report/QRWordWrap.h"
 
 namespace {
 
@@ -28,29 +30,36 @@ QRectF ToUnits(const QRRectMm& r) {
 // labels repeats the same few fonts hundreds of times.
 class FontCache {
  public:
-  const QFont& Get(const QRFontSpec& spec) {
-    for (auto& [s, f] : fonts_) {
-      if (s == spec) return f;
+  struct Entry {
+    QRFontSpec spec;
+    QFont font;
+    QFontMetricsF metrics;  // of the font itself, as the layout measured: the same lines on every device
+  };
+
+  const Entry& Get(const QRFontSpec& spec) {
+    for (const Entry& e : fonts_) {
+      if (e.spec == spec) return e;
     }
-    fonts_.emplace_back(spec, QRPageRenderer::MakeFont(spec));
-    return fonts_.back().second;
+    QFont font = QRPageRenderer::MakeFont(spec);
+    fonts_.push_back(Entry{spec, font, QFontMetricsF(font)});
+    return fonts_.back();
   }
 
   const QFont* current = nullptr;  // the painter's font, when it is one of these
 
  private:
-  std::deque<std::pair<QRFontSpec, QFont>> fonts_;  // deque: references stay valid
+  std::deque<Entry> fonts_;  // deque: references stay valid
 };
 
 void DrawText(QPainter& p, const QRTextItem& t, FontCache& fonts) {
   if (t.Text.empty()) return;
-  const QFont& font = fonts.Get(t.Font);
-  if (&font != fonts.current) {
-    p.setFont(font);
-    fonts.current = &font;
+  const FontCache::Entry& entry = fonts.Get(t.Font);
+  if (&entry.font != fonts.current) {
+    p.setFont(entry.font);
+    fonts.current = &entry.font;
   }
   p.setPen(ToQColor(t.Font.Color));
-  p.drawText(ToUnits(t.Box), QRPageRenderer::TextFlags(t), QString::fromStdU16String(t.Text));
+  p.drawText(ToUnits(t.Box), QRPageRenderer::TextFlags(t), QRPageRenderer::DrawnText(t, entry.metrics));
 }
 
 void DrawShape(QPainter& p, const QRShapeItem& s) {
@@ -155,8 +164,12 @@ int QRPageRenderer::TextFlags(const QRTextItem& t) {
       flags |= Qt::AlignBottom;
       break;
   }
-  if (t.WordWrap) flags |= Qt::TextWordWrap;
   return flags;
+}
+
+QString QRPageRenderer::DrawnText(const QRTextItem& t, const QFontMetricsF& metrics) {
+  const QString text = QString::fromStdU16String(t.Text);
+  return t.WordWrap ? QRWordWrap::Wrap(text, t.Box.Width.Value * kUnitsPerMm, metrics) : text;
 }
 
 void QRPageRenderer::Draw(QPainter& painter, const QRPage& page, double pixelsPerMm, QPointF origin) {

@@ -8,6 +8,8 @@
 
 class QPainter;
 class QFont;
+class QFontMetricsF;
+class QString;
 
 class QRPageRenderer {
  public:
@@ -20,6 +22,9 @@ class QRPageRenderer {
   static QFont MakeFont(const QRFontSpec& spec);
   // Renderer coordinates per millimetre.
   static constexpr double kUnitsPerMm = 100.0;
-  // Qt alignment and wrapping flags of a text item.
+  // Qt alignment flags of a text item.
   static int TextFlags(const QRTextItem& item);
+  // The text of an item as it is drawn: with WordWrap, broken into lines
+  // that fit its box (QRWordWrap); `metrics` are those of its MakeFont font.
+  static QString DrawnText(const QRTextItem& item, const QFontMetricsF& metrics);
 };

@@ -19,6 +19,7 @@
 #include "platform/rtl/Exception.h"
 #include "tests/report/support/ReportFixture.h"
 #include "tests/report/support/ReportTestApp.h"
+#include "tests/support/PdfPages.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -49,13 +50,6 @@ std::vector<fs::path> PdfsIn(const fs::path& dir) {
     if (e.path().extension() == ".pdf") out.push_back(e.path());
   }
   return out;
-}
-
-int PdfPageCount(const fs::path& pdf) {
-  std::string info;
-  RunProgram("pdfinfo", {QString::fromStdString(pdf.string())}, &info);
-  const size_t at = info.find("Pages:");
-  return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
 }
 
 TEST(TQRPrinter, PdfPrinterIsAlwaysThereAndWritesIntoItsFolder) {
