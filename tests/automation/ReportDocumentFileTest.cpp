@@ -214,7 +214,7 @@ TEST(ReportDocumentFile, DamagedReportsAreReadOrRejectedNeverMore) {
         case 1: bytes.erase(at, 1 + random() % 16); break;
         default: bytes.insert(at, 1, noise[random() % (sizeof noise - 1)]); break;
       }
-      if (bytes.empty()) bytes = "x";
+      if (bytes.empty()) bytes.assign(1, 'x');
     }
     try {
       const auto doc = Parse(bytes);

@@ -63,7 +63,7 @@ TEST(QRLayoutEngine, ColumnsFillTopToBottomThenNextColumnThenPage) {
   for (int n = 1; n <= 30; ++n) {
     const int slot = (n - 1) % 24;
     const QRPage& page = pages[static_cast<size_t>((n - 1) / 24)];
-    const QRTextItem* t = FindText(page, u"R" + QString::number(n).toStdU16String());
+    const QRTextItem* t = FindText(page, std::u16string(u"R").append(QString::number(n).toStdU16String()));
     ASSERT_NE(t, nullptr) << n;
     EXPECT_NEAR(t->Box.Left.Value, 3 + 70.0 * (slot / 8), 1e-9) << n;
     EXPECT_NEAR(t->Box.Top.Value, 0.5 + 2 + 37.0 * (slot % 8), 1e-9) << n;
