@@ -308,6 +308,8 @@ TEST(ProgramRun, AMissingReportAndABadOneAreLoggedAndTheOthersAdapted) {
   const std::string& failure = lines[2 + expected.size()];
   EXPECT_EQ(failure.rfind(Ansi(u"Excepción tratando informe " + Utf8ToUnicode(broken.string()) + u":'"), 0), 0u)
       << failure;
+  // The failed call is placed by the project's own name of its source file.
+  EXPECT_TRUE(std::regex_search(failure, std::regex(R"( @ adapter/\w+\.cpp/\d+$)"))) << failure;
   for (size_t i = 0; i < rest.size(); ++i) EXPECT_EQ(lines[3 + expected.size() + i], rest[i]);
   EXPECT_EQ(lines.back(), "Reports modificados: 2");
   EXPECT_EQ(ReadBytes(broken.string()), "{ esto no es un informe");
