@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "adapter/OstrevanMain.h"
 
@@ -220,7 +221,8 @@ void TFKESTRAVA::FormatSelected(int index) {
 void TFKESTRAVA::MainEnabled(bool enabled) { pnMain->setEnabled(enabled); }
 
 void TFKESTRAVA::ProgressReset(int maximum) {
-  pbProceso->setRange(0, maximum);
+  // A range of 0 to 0 is Qt's busy animation; an empty list shows an empty bar.
+  pbProceso->setRange(0, std::max(maximum, 1));
   pbProceso->setValue(0);
 }
 

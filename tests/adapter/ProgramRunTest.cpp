@@ -48,6 +48,7 @@ struct Seen {
   std::vector<std::string> log;
   std::string panel1;
   int progress = -1;
+  int progressMinimum = -1;
   int progressMaximum = -1;
   QSize size;
   std::string title;
@@ -89,6 +90,7 @@ Seen RunProgram(const std::vector<std::string>& params) {
       seen.log.push_back(w->lvExceptions->topLevelItem(i)->text(0).toStdString());
     seen.panel1 = w->sbProcesoPanel1->text().toStdString();
     seen.progress = w->pbProceso->value();
+    seen.progressMinimum = w->pbProceso->minimum();
     seen.progressMaximum = w->pbProceso->maximum();
     seen.refusedOtherClose = !w->close() && w->isVisible();
     w->FormActivate();  // a later activation runs nothing again
@@ -280,7 +282,9 @@ TEST(ProgramRun, AnEmptyListGivesTheFrameOfTheLogOnly) {
   Seen seen = RunProgram({s.base.string(), s.list.string()});
   ExpectLog(s.log, {}, 0);
   EXPECT_TRUE(seen.formats.empty());
-  EXPECT_EQ(seen.progressMaximum, 0);
+  // An empty bar: a range of one value is the busy animation.
+  EXPECT_LT(seen.progressMinimum, seen.progressMaximum);
+  EXPECT_EQ(seen.progress, seen.progressMinimum);
   EXPECT_FALSE(fs::exists(s.list));
 }
 
