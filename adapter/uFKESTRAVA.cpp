@@ -161,6 +161,14 @@ bool TFKESTRAVA::event(QEvent* e) {
   return QWidget::event(e);
 }
 
+void TFKESTRAVA::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  // The batch starts on the first activation. Where no window manager
+  // activates a new window, or one denies the focus to a window its user did
+  // not start (the host starts this program), the window asks for it itself.
+  activateWindow();
+}
+
 void TFKESTRAVA::FormActivate() {
   TAdaptadorVerifactu& work = *adaptador_;
   // An activation while the run processes pending messages starts nothing.
