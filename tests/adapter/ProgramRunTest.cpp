@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <regex>
 
 #include "adapter/OstrevanMain.h"
@@ -386,4 +387,32 @@ TEST(ProgramRun, AnAnsiListWithDuplicateLinesAdaptsEachFormatOnce) {
   ExpectLog(s.log, expected, 1);
   EXPECT_EQ(seen.formats, (std::vector<std::string>{named.string(), named.string()}));
   EXPECT_EQ(ReadBytes(named.string() + ".bak"), original) << "the second line makes no new backup";
+}
+
+// A report of a later minor version: what this server does not know is
+// still there after Ostrevan has adapted and saved the report.
+TEST(ProgramRun, KeysOfALaterReportVersionSurviveTheAdaptation) {
+  using Json = nlohmann::ordered_json;
+  Sample s;
+  const auto& [kind, path] = s.formats[0];
+  Json report = Json::parse(ReadBytes(path.string()));
+  report["marcaDeAgua"] = Json{{"texto", "COPIA"}, {"angulo", 45}};
+  report["tables"][0]["cache"] = true;
+  report["areas"][1]["sections"][0]["objects"][1]["rotacion"] = 90;
+  WriteBytes(path.string(), report.dump(2));
+  WriteBytes(s.list.string(), UnicodeToUtf8(kind) + ";" + path.string() + "\r\n");
+  RunProgram({s.base.string(), s.list.string()});
+  EXPECT_NE(ReadBytes(s.log.string()).find("Reports modificados: 1\r\n"), std::string::npos);
+  const Json adapted = Json::parse(ReadBytes(path.string()));
+  EXPECT_EQ(adapted.value("marcaDeAgua", Json()), report["marcaDeAgua"]);
+  EXPECT_EQ(adapted["tables"][0].value("cache", Json()), true);
+  // The adaptation puts its sections in front of the object's: it is found by its name.
+  const Json& object = report["areas"][1]["sections"][0]["objects"][1];
+  Json rotation;
+  for (const Json& area : adapted["areas"])
+    for (const Json& section : area["sections"])
+      for (const Json& o : section["objects"])
+        if (o["name"] == object["name"]) rotation = o.value("rotacion", Json());
+  EXPECT_EQ(rotation, 90) << object["name"];
+  EXPECT_NE(adapted.dump().find("VERIFACTU"), std::string::npos) << "the report was adapted";
 }
