@@ -416,3 +416,18 @@ TEST(ProgramRun, KeysOfALaterReportVersionSurviveTheAdaptation) {
   EXPECT_EQ(rotation, 90) << object["name"];
   EXPECT_NE(adapted.dump().find("VERIFACTU"), std::string::npos) << "the report was adapted";
 }
+
+// Sample reports in a folder whose name the ANSI code page lacks: the list
+// comes in UTF-8 and every report is found and adapted.
+TEST(ProgramRun, ReportsInAFolderOutsideTheAnsiCodePageAreFound) {
+  TempDir dir;
+  const fs::path base = dir / "base";
+  const fs::path reports = fs::absolute(dir / "c中");
+  fs::create_directories(base);
+  const fs::path list = SampleReports::WriteSampleSet(reports, 1);
+  Seen seen = RunProgram({base.string(), list.string()});
+  ASSERT_EQ(seen.formats.size(), 4u);
+  EXPECT_EQ(seen.formats[0], (reports / "FACTURA.rpt").string());
+  const std::string log = ReadBytes((base / "log" / "rpts_verifactu.log").string());
+  EXPECT_NE(log.find("Reports modificados: 4\r\n"), std::string::npos) << log;
+}
