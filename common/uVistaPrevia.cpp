@@ -25,6 +25,7 @@
 #include "platform/ui/TAction.h"
 #include "platform/ui/TActionList.h"
 #include "platform/ui/TCustomEdit.h"
+#include "platform/ui/TDialogForm.h"
 #include "platform/ui/TQRPreview.h"
 
 TFVistaPrevia* FVistaPrevia = nullptr;
@@ -192,6 +193,7 @@ std::vector<QIcon> TFVistaPrevia::ToolBarImages() {
 TFVistaPrevia::TFVistaPrevia(QWidget* owner) : QMainWindow(owner) {
   // The window frees itself when it closes.
   setAttribute(Qt::WA_DeleteOnClose);
+  setFont(TDialogForm::DefaultFont());
   BuildForm();
   FormCreate();
   show();

@@ -259,7 +259,7 @@ void TFSeleccionaFC::BuildSheetGrid() {
       auto* cell = new TStartCellPanel(pnPagina, pnPagina);
       cell->setObjectName(ToQString(u"pnNew" + ThreeDigits(r) + ThreeDigits(c)));
       cell->SetHint(ThreeDigits(r) + u":" + ThreeDigits(c));
-      cell->SetCaption(u" " + IntToStr(r) + u" : " + IntToStr(c));
+      cell->SetCaption(String(u" ").append(IntToStr(r)).append(u" : ").append(IntToStr(c)));
       cell->setFont(cellFont);
       cell->SetBevelWidth(bevel);
       cell->SetColor(colors::clWhite);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTreeWidget>
 #include <cfenv>
 
@@ -35,6 +37,14 @@ class LabelWindow : public ::testing::Test, public LabelWindowTest {
 
 std::u16string U(const char* utf8) {
   return QString::fromUtf8(utf8).toStdU16String();
+}
+
+// Whether the list view shows a cell's text whole: the style cuts with "..."
+// a text wider than the column less its text margins.
+bool ShownWhole(QTreeWidget& list, int row, int column) {
+  const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+  const QString text = list.topLevelItem(row)->text(column);
+  return QFontMetrics(list.font()).horizontalAdvance(text) <= list.columnWidth(column) - 2 * margin;
 }
 
 TEST_F(LabelWindow, BuildsItsFormDataAndActions) {
@@ -215,6 +225,9 @@ TEST_F(LabelWindow, ListsTheCatalogueWithEachFormatsGeometry) {
     SCOPED_TRACE(rows[i].name);
     const char* const texts[] = {rows[i].name, rows[i].grid, rows[i].width, rows[i].height, rows[i].page};
     for (int column = 0; column < 5; ++column) EXPECT_EQ(window->RowText(i, column), U(texts[column]));
+    // The columns of the geometry are as wide as their texts need.
+    for (int column = 1; column <= 3; ++column)
+      EXPECT_TRUE(ShownWhole(*window->LVEtiquetas, i, column)) << texts[column] << " is cut";
   }
   EXPECT_EQ(window->SelectedRow(), -1);
 }

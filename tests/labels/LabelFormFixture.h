@@ -94,7 +94,7 @@ inline std::string FormString(const std::u16string& text) {
     } else {
       if (quoted) out += '\'';
       quoted = false;
-      out += "#" + std::to_string(static_cast<int>(c));
+      out.append(1, '#').append(std::to_string(static_cast<int>(c)));
     }
   }
   if (quoted) out += '\'';

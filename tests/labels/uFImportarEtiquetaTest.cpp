@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QToolButton>
 #include <filesystem>
@@ -120,6 +121,19 @@ TEST_F(ImportDialog, FormAsBuiltAndAsShown) {
   EXPECT_EQ(asked.DefaultExt, u"dfm");
   EXPECT_TRUE(asked.FileMustExist);
   EXPECT_EQ(fs::path(asked.InitialDir), LabelSandbox::LabelsFolder());
+}
+
+// The captions are placed for the form's font; in it they end clear of their
+// edits (a wider stand-in font runs "Nombre Etiqueta:" into its edit).
+TEST_F(ImportDialog, CaptionsEndBeforeTheirEdits) {
+  TPaginaEtiqueta record;
+  TFImportarEtiqueta dialog(nullptr, &record);
+  const std::pair<QLabel*, QWidget*> pairs[] = {{dialog.Label1, dialog.fe_NombreFichero},
+                                                {dialog.Label2, dialog.ENombre}};
+  for (const auto& [caption, edit] : pairs) {
+    const int end = caption->x() + QFontMetrics(caption->font()).horizontalAdvance(caption->text());
+    EXPECT_LE(end + 4, edit->x()) << caption->text().toStdString();
+  }
 }
 
 TEST_F(ImportDialog, PickingFiles) {

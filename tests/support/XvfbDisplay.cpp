@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -36,7 +37,12 @@ XvfbDisplay::XvfbDisplay(int width, int height) {
   std::string number;
   pollfd wait{pipeFds[0], POLLIN, 0};
   char c = 0;
-  while (poll(&wait, 1, 20000) > 0 && read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
+  while (poll(&wait, 1, 20000) > 0) {
+    const ssize_t n = read(pipeFds[0], &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || c == '\n') break;
+    number += c;
+  }
   close(pipeFds[0]);
   if (number.empty()) {
     error_ = "Xvfb did not start (is it installed?)";
@@ -51,7 +57,8 @@ XvfbDisplay::~XvfbDisplay() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
   int status = 0;
-  waitpid(pid_, &status, 0);
+  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
 }
 
 namespace {

@@ -10,7 +10,7 @@
 
 class XvfbDisplay {
  public:
-  XvfbDisplay(int width, int height);
+  explicit XvfbDisplay(int width = 1024, int height = 768);
   ~XvfbDisplay();
   XvfbDisplay(const XvfbDisplay&) = delete;
   XvfbDisplay& operator=(const XvfbDisplay&) = delete;

@@ -20,10 +20,10 @@ std::u16string EanFontText(std::string digits) {
   std::string pattern;
   if (digits.size() == 13) {
     pattern = kPatterns[digits[0] - '0'];
-    digits.insert(7, "0");
+    digits.insert(7, 1, '0');
   } else if (digits.size() == 8) {
     pattern = "SAAAXDDDC";
-    digits.insert(4, "0");
+    digits.insert(4, 1, '0');
   } else {
     return {};
   }
