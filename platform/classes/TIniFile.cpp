@@ -29,14 +29,16 @@ std::u16string_view TrimView(std::u16string_view s) {
   return s;
 }
 
-bool SameName(std::u16string_view a, std::u16string_view b) {
-  return QStringView(a.data(), static_cast<qsizetype>(a.size()))
-             .compare(QStringView(b.data(), static_cast<qsizetype>(b.size())), Qt::CaseInsensitive) == 0;
-}
-
-// A name as SameName folds it: two names are the same name exactly when their
-// folded forms are equal, so the folded form keys the look-ups.
+// Names match without regard to case: two names are the same name exactly
+// when their case-folded forms are equal, which key the look-ups.
 std::u16string FoldName(std::u16string_view name) {
+  std::u16string folded(name);
+  bool ascii = true;
+  for (char16_t& c : folded) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    ascii = ascii && c < 0x80;
+  }
+  if (ascii) return folded;  // the usual names, without a round trip through Qt
   return QStringView(name.data(), static_cast<qsizetype>(name.size())).toString().toCaseFolded().toStdU16String();
 }
 
@@ -92,10 +94,11 @@ struct Section {
 
   // Every line of that name goes, the inert repeats too, so the key is gone for good.
   bool EraseLinesNamed(std::u16string_view key) {
+    const std::u16string folded = FoldName(key);
     bool removed = false;
     for (auto it = entries.begin(); it != entries.end();) {
       const std::u16string_view name = KeyNameOf(it->raw);
-      if (!name.empty() && SameName(name, key)) {
+      if (!name.empty() && FoldName(name) == folded) {
         it = entries.erase(it);
         removed = true;
       } else {
@@ -103,7 +106,7 @@ struct Section {
       }
     }
     if (!removed) return false;
-    keys.erase(FoldName(key));
+    keys.erase(folded);
     lastKey.reset();
     for (auto it = entries.begin(); it != entries.end(); ++it)
       if (it->isKey) lastKey = it;

@@ -94,7 +94,8 @@ inline std::string FormString(const std::u16string& text) {
     } else {
       if (quoted) out += '\'';
       quoted = false;
-      out += "#" + std::to_string(static_cast<int>(c));
+      out += '#';
+      out += std::to_string(static_cast<int>(c));
     }
   }
   if (quoted) out += '\'';
