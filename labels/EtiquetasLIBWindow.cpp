@@ -262,13 +262,18 @@ void TFEtiquetasLIB::RefreshFormatList() {
   // The emptied list is painted before the format files are read.
   QCoreApplication::processEvents();
   const AnsiString mask("##0.#0 mm");
-  for (int i = 0; i < FIniEtiquetas->Formats()->Count(); ++i) {
-    const AnsiString name = AnsiString::FromUnicode(FIniEtiquetas->Formats()->Names(i));
+  // One read of the catalogue serves the whole list: reading it again for
+  // each row made the refresh cost the square of the number of formats.
+  TStringList formats;
+  formats.Assign(*FIniEtiquetas->Formats());
+  const AnsiString defaultFormat = FIniEtiquetas->GetDefaultFormat();
+  for (int i = 0; i < formats.Count(); ++i) {
+    const AnsiString name = AnsiString::FromUnicode(formats.Names(i));
     auto* item = new QTreeWidgetItem(LVEtiquetas);
     item->setText(0, Q(name));
     std::unique_ptr<TPaginaEtiqueta> page;
     try {
-      page = ReadPageRecord(name, *FIniEtiquetas, FPrinter, FLabelDataSet, *FImpresionEtiquetas);
+      page = ReadPageRecordFromFile(formats.ValueFromIndex(i), FPrinter, FLabelDataSet, *FImpresionEtiquetas);
     } catch (const Exception&) {
       // A file that cannot be read is listed with the values of a fresh record.
       page = std::make_unique<TPaginaEtiqueta>();
@@ -282,7 +287,7 @@ void TFEtiquetasLIB::RefreshFormatList() {
                          ? QString::fromStdU16String(FPageSizeNames->Strings(type))
                          : QString());
     page.reset();
-    if (name == FIniEtiquetas->GetDefaultFormat()) item->setSelected(true);
+    if (name == defaultFormat) item->setSelected(true);
   }
   UpdateActions();
 }

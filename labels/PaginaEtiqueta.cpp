@@ -124,8 +124,12 @@ void TPaginaEtiqueta::SetVerticalPitch(double value) {
 std::unique_ptr<TPaginaEtiqueta> ReadPageRecord(const AnsiString& formatName, TIniEtiquetas& catalogue,
                                                 TPrinter* printer, TDataSet* labelData,
                                                 TFImpresionEtiquetas& form) {
+  return ReadPageRecordFromFile(catalogue.Formats()->Values(formatName), printer, labelData, form);
+}
+
+std::unique_ptr<TPaginaEtiqueta> ReadPageRecordFromFile(const UnicodeString& fileName, TPrinter* printer,
+                                                        TDataSet* labelData, TFImpresionEtiquetas& form) {
   auto record = std::make_unique<TPaginaEtiqueta>();
-  const UnicodeString fileName = catalogue.Formats()->Values(formatName);
   form.SetStartRow(1);
   form.SetStartColumn(1);
   // A read leaves no report job behind, whatever its outcome.

@@ -88,6 +88,10 @@ class TPaginaEtiqueta {
 std::unique_ptr<TPaginaEtiqueta> ReadPageRecord(const AnsiString& formatName, TIniEtiquetas& catalogue,
                                                 TPrinter* printer, TDataSet* labelData,
                                                 TFImpresionEtiquetas& form);
+// The same from the file name that the catalogue gives for the format, for a
+// caller that has read the catalogue already.
+std::unique_ptr<TPaginaEtiqueta> ReadPageRecordFromFile(const UnicodeString& fileName, TPrinter* printer,
+                                                        TDataSet* labelData, TFImpresionEtiquetas& form);
 
 // Writes the record into the report the form holds; when the record has no
 // report, or the form holds none, a new, empty report is built first (the

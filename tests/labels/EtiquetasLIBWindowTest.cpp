@@ -1,6 +1,8 @@
 // The label window on a real database: what it builds, what a failed build
 // leaves, the list of formats, the default format, deletion, short cuts.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -8,6 +10,9 @@
 #include <QStyle>
 #include <QTreeWidget>
 #include <cfenv>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "labels/EtiquetasLIB.h"
 #include "labels/uFImpresionEtiquetas.h"
@@ -230,6 +235,47 @@ TEST_F(LabelWindow, ListsTheCatalogueWithEachFormatsGeometry) {
       EXPECT_TRUE(ShownWhole(*window->LVEtiquetas, i, column)) << texts[column] << " is cut";
   }
   EXPECT_EQ(window->SelectedRow(), -1);
+}
+
+// How many times `call` opens the catalogue file, as the kernel saw it.
+int CatalogueReadsDuring(const std::function<void()>& call) {
+  const std::filesystem::path ini = LabelSandbox::LabelsFolder() / "etiquetas.ini";
+  const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  EXPECT_GE(fd, 0);
+  // Closes too: the kernel merges an event into an unread one just like it.
+  EXPECT_GE(::inotify_add_watch(fd, ini.c_str(), IN_OPEN | IN_CLOSE_NOWRITE), 0);
+  call();
+  int opens = 0;
+  alignas(inotify_event) char events[4096];
+  for (ssize_t n = 0; (n = ::read(fd, events, sizeof events)) > 0;) {
+    for (const char* p = events; p < events + n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(p);
+      if (event->mask & IN_OPEN) ++opens;
+      p += sizeof(inotify_event) + event->len;
+    }
+  }
+  ::close(fd);
+  return opens;
+}
+
+TEST_F(LabelWindow, ARefreshReadsTheCatalogueAsOftenWhateverTheNumberOfFormats) {
+  // Reading it again for each row made a refresh cost the square of the number of formats.
+  std::vector<int> reads;
+  for (const int formats : {1, 40}) {
+    std::filesystem::remove(LabelSandbox::LabelsFolder() / "etiquetas.ini");
+    for (int i = 0; i < formats; ++i) {
+      const std::string name = "Formato " + std::to_string(i);
+      AddFormat(name, SheetFormat(U(name.c_str()), 3, 70, 37));
+    }
+    Catalogue().SetDefaultFormat("Formato 0");
+    auto window = MakeWindow();
+    reads.push_back(CatalogueReadsDuring([&] { window->RefreshFormatList(); }));
+    ASSERT_EQ(window->RowCount(), formats);
+    EXPECT_EQ(window->SelectedRow(), 0);
+    EXPECT_EQ(window->RowText(formats - 1, 1), u"3 x 8");
+  }
+  EXPECT_GT(reads[0], 0);
+  EXPECT_EQ(reads[1], reads[0]);
 }
 
 TEST_F(LabelWindow, EmptyCatalogueLeavesOnlyTheActionsThatNeedNoRow) {
