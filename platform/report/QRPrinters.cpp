@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/report/QRPdfDocument.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
 
@@ -75,6 +76,7 @@ std::filesystem::path QRPrinters::NewPdfPath(const UnicodeString& title) {
     QString name = safe + u' ' + stamp;
     if (n > 1) name += u'-' + QString::number(n);
     const std::filesystem::path p = folder / (name + QStringLiteral(".pdf")).toStdString();
-    if (!std::filesystem::exists(p, ec)) return p;
+    // A document still being written has taken its name too.
+    if (!std::filesystem::exists(p, ec) && !std::filesystem::exists(QRPdfDocument::TemporaryPath(p), ec)) return p;
   }
 }
