@@ -97,8 +97,7 @@ void TQRPrinter::Print() {
     lastPdfFile_ = Utf8ToUnicode(path.string());
     return;
   }
-  const int index = QRPrinters::Resolve(printerIndex_);
-  const QString name = QString::fromStdU16String(QRPrinters::Names()[static_cast<size_t>(index)]);
+  const QString name = QString::fromStdU16String(QRPrinters::NameOf(printerIndex_));
   QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
   printer.setDocName(QString::fromStdU16String(title_));
   printer.setColorMode(colorOption_ == 1 ? QPrinter::GrayScale : QPrinter::Color);

@@ -66,8 +66,10 @@ TEST(TQRPrinter, PdfPrinterIsAlwaysThereAndWritesIntoItsFolder) {
   ScopedEnv env("PELLUCOR_PDF_DIR", (dir / "pdf").string());
   const auto names = QRPrinters::Names();
   ASSERT_FALSE(names.empty());
-  EXPECT_EQ(names.back(), QRPrinters::kPdfPrinterName);
-  EXPECT_EQ(QRPrinters::IndexOf(QRPrinters::kPdfPrinterName), static_cast<int>(names.size()) - 1);
+  EXPECT_EQ(names.front(), QRPrinters::kPdfPrinterName);
+  EXPECT_EQ(QRPrinters::IndexOf(QRPrinters::kPdfPrinterName), QRPrinters::kPdfPrinterIndex);
+  EXPECT_TRUE(QRPrinters::IsPdfPrinter(QRPrinters::kPdfPrinterIndex));
+  EXPECT_EQ(QRPrinters::NameOf(QRPrinters::kPdfPrinterIndex), QRPrinters::kPdfPrinterName);
 
   ReportFixture f(100);
   f.AddDBText(f.Detail(), u"NOMBRE");
@@ -131,7 +133,7 @@ TEST(TQRPrinter, PrintToThePdfPrinterWritesPagesAsTheyComeAndKeepsNone) {
     SCOPED_TRACE(::testing::Message() << c.first << "-" << c.last << " x" << c.copies << (c.collate ? " collated" : ""));
     fs::remove_all(dir / "pdf");
     TQRPrinter printer;
-    printer.SetPrinterIndex(QRPrinters::IndexOf(QRPrinters::kPdfPrinterName));
+    printer.SetPrinterIndex(QRPrinters::kPdfPrinterIndex);
     printer.SetFirstPage(c.first);
     printer.SetLastPage(c.last);
     printer.SetCopies(c.copies);
@@ -158,7 +160,7 @@ TEST(TQRPrinter, PrintToThePdfPrinterWritesPagesAsTheyComeAndKeepsNone) {
   fs::remove_all(dir / "pdf");
   {
     TQRPrinter printer;
-    printer.SetPrinterIndex(QRPrinters::IndexOf(QRPrinters::kPdfPrinterName));
+    printer.SetPrinterIndex(QRPrinters::kPdfPrinterIndex);
     printer.PrintPagesAsAdded();
     printer.BeginDoc();
     printer.AddPage(QRPage{});
