@@ -31,13 +31,15 @@ struct PageFonts {
 
 void DrawText(QPainter& p, const QRTextItem& t, PageFonts& fonts) {
   if (t.Text.empty()) return;
-  const QFont& font = fonts.cache.Get(t.Font);
-  if (&font != fonts.current) {
-    p.setFont(font);
-    fonts.current = &font;
-  }
+  QRTextFont& font = fonts.cache.Get(t.Font);
   p.setPen(ToQColor(t.Font.Color));
-  p.drawText(ToUnits(t.Box), QRPageRenderer::TextFlags(t), QString::fromStdU16String(t.Text));
+  const QRectF box = ToUnits(t.Box);
+  if (font.DrawLine(p, t, box)) return;
+  if (&font.Font() != fonts.current) {
+    p.setFont(font.Font());
+    fonts.current = &font.Font();
+  }
+  p.drawText(box, QRPageRenderer::TextFlags(t), QString::fromStdU16String(t.Text));
 }
 
 void DrawShape(QPainter& p, const QRShapeItem& s) {
@@ -102,11 +104,11 @@ void DrawImage(QPainter& p, const QRImageItem& im) {
 
 }  // namespace
 
-const QFont& QRPageRenderer::FontCache::Get(const QRFontSpec& spec) {
+QRTextFont& QRPageRenderer::FontCache::Get(const QRFontSpec& spec) {
   for (auto& [s, f] : fonts_) {
     if (s == spec) return f;
   }
-  fonts_.emplace_back(spec, MakeFont(spec));
+  fonts_.emplace_back(spec, QRTextFont(MakeFont(spec)));
   return fonts_.back().second;
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/report/QRPage.h"
+#include "platform/report/QRTextFont.h"
 
 class QPainter;
 
@@ -18,10 +19,10 @@ class QRPageRenderer {
   // of its pages.
   class FontCache {
    public:
-    const QFont& Get(const QRFontSpec& spec);
+    QRTextFont& Get(const QRFontSpec& spec);
 
    private:
-    std::deque<std::pair<QRFontSpec, QFont>> fonts_;  // deque: references stay valid
+    std::deque<std::pair<QRFontSpec, QRTextFont>> fonts_;  // deque: references stay valid
   };
 
   // Draws `page` with its top left corner at `origin` (device pixels), at
