@@ -37,7 +37,8 @@ void QRPageOutput::WritePdf(const std::vector<QRPage>& pages, const std::filesys
   QRPdfDocument document(path, title);
   const std::vector<int> order = PrintOrder(static_cast<int>(pages.size()), range);
   // A range that selects no page gives one blank page of the report's size.
-  if (order.empty() && !pages.empty()) document.AddPage(QRPage{pages.front().Width, pages.front().Height, {}});
+  if (order.empty() && !pages.empty())
+    document.AddPage(QRPage{pages.front().Width, pages.front().Height, {}});
   for (int index : order) document.AddPage(pages[static_cast<size_t>(index)]);
   document.Finish();
 }
@@ -72,7 +73,8 @@ void QRPageOutput::Print(QPrinter& printer, const std::vector<QRPage>& pages, co
   for (int index : order) {
     const QRPage& page = pages[static_cast<size_t>(index)];
     if (previous != nullptr) {
-      if (page.Width != previous->Width || page.Height != previous->Height) printer.setPageLayout(PageLayout(page));
+      if (page.Width != previous->Width || page.Height != previous->Height)
+        printer.setPageLayout(PageLayout(page));
       printer.newPage();
     }
     previous = &page;

@@ -44,7 +44,8 @@ void QRPdfDocument::Fail() {
   writer_.reset();
   std::error_code ec;
   std::filesystem::remove(temp_, ec);
-  throw EFCreateError(u"Cannot create file \"" + QString::fromStdString(path_.string()).toStdU16String() + u"\"");
+  throw EFCreateError(u"Cannot create file \"" + QString::fromStdString(path_.string()).toStdU16String() +
+                      u"\"");
 }
 
 void QRPdfDocument::AddPage(const QRPage& page) {
@@ -53,7 +54,8 @@ void QRPdfDocument::AddPage(const QRPage& page) {
     writer_->setPageLayout(QRPageOutput::PageLayout(page));
     if (!painter_.begin(writer_.get())) Fail();
   } else {
-    if (page.Width != width_ || page.Height != height_) writer_->setPageLayout(QRPageOutput::PageLayout(page));
+    if (page.Width != width_ || page.Height != height_)
+      writer_->setPageLayout(QRPageOutput::PageLayout(page));
     if (!writer_->newPage()) Fail();
   }
   width_ = page.Width;

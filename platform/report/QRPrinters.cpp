@@ -86,6 +86,7 @@ std::filesystem::path QRPrinters::NewPdfPath(const UnicodeString& title) {
     if (n > 1) name += u'-' + QString::number(n);
     const std::filesystem::path p = folder / (name + QStringLiteral(".pdf")).toStdString();
     // A document still being written has taken its name too.
-    if (!std::filesystem::exists(p, ec) && !std::filesystem::exists(QRPdfDocument::TemporaryPath(p), ec)) return p;
+    if (!std::filesystem::exists(p, ec) && !std::filesystem::exists(QRPdfDocument::TemporaryPath(p), ec))
+      return p;
   }
 }

@@ -103,7 +103,7 @@ class TQRPrinter : public TComponent {
   int pageCount_ = 0;
   bool printAsAdded_ = false;
   std::unique_ptr<QRPdfDocument> output_;  // the file the pages go to as they come
-  QRPage blankPage_;                        // the size of the first of them
+  QRPage blankPage_;                       // the size of the first of them
   TQRPrinterStatus status_ = mpReady;
   UnicodeString title_;
   int printerIndex_ = -1;

@@ -30,7 +30,7 @@ const fs::path kFormat = kSource / "tools" / "pellucorhost" / "formats" / "EtqAr
 
 // Runs a program to its end; its output in `out`. The exit status, -1 when it did not run.
 int RunProgram(const QString& program, const QStringList& args, std::string* out = nullptr,
-        const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+               const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
   QProcess p;
   p.setProcessEnvironment(env);
   p.setProcessChannelMode(QProcess::MergedChannels);
@@ -46,8 +46,9 @@ bool Have(const char* program) {
 
 // The articles, in the order the host's statement gives them.
 std::vector<HostArticle> Articles() {
-  const char* names[] = {"Lápiz de grafito edición única bolsa 1,5 kg", "Suflé de queso", "Café molido natural",
-                         "Piña en almíbar lata 120 g", "Jamón ibérico de bellota gran reserva 1 kg"};
+  const char* names[] = {"Lápiz de grafito edición única bolsa 1,5 kg", "Suflé de queso",
+                         "Café molido natural", "Piña en almíbar lata 120 g",
+                         "Jamón ibérico de bellota gran reserva 1 kg"};
   std::vector<HostArticle> articles;
   for (int i = 1; i <= 30; ++i) {
     char code[16];
@@ -66,12 +67,13 @@ struct Word {
 
 std::vector<Word> WordsOfPage(const fs::path& pdf, int page) {
   std::string html;
-  RunProgram("pdftotext", {"-bbox", "-f", QString::number(page), "-l", QString::number(page),
-                    QString::fromStdString(pdf.string()), "-"},
-      &html);
+  RunProgram("pdftotext",
+             {"-bbox", "-f", QString::number(page), "-l", QString::number(page),
+              QString::fromStdString(pdf.string()), "-"},
+             &html);
   std::vector<Word> words;
-  const QRegularExpression word(
-      QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(.*?)</word>)re"));
+  const QRegularExpression word(QStringLiteral(
+      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(.*?)</word>)re"));
   const double mmPerPoint = 25.4 / 72;
   for (const auto& m : word.globalMatch(QString::fromStdString(html))) {
     words.push_back(Word{(m.captured(1).toDouble() + m.captured(3).toDouble()) / 2 * mmPerPoint,
@@ -96,7 +98,8 @@ TEST(PrintToPdf, LabelsFromTheStartCellWithTheirTextsAndBarCodes) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "offscreen");
   env.insert("LC_ALL", "es_ES.UTF-8");
-  for (const char* name : {"HOME", "XDG_RUNTIME_DIR"}) env.insert(name, QString::fromStdString(dir.Path().string()));
+  for (const char* name : {"HOME", "XDG_RUNTIME_DIR"})
+    env.insert(name, QString::fromStdString(dir.Path().string()));
   env.insert("PELLUCOR_APPDATA", QString::fromStdString((dir / "user").string()));
   env.insert("PELLUCOR_COMMON_APPDATA", QString::fromStdString((dir / "machine").string()));
   env.insert("PELLUCOR_DOCUMENTS", QString::fromStdString((dir / "documents").string()));
@@ -105,9 +108,10 @@ TEST(PrintToPdf, LabelsFromTheStartCellWithTheirTextsAndBarCodes) {
   // Row 2 of column 3: 8 + 1 blank labels first, so 7 of the 30 fit on the first sheet.
   std::string out;
   ASSERT_EQ(RunProgram(QString::fromStdString((kBinary / "pellucorhost").string()),
-                {"--sub-folder", "\\Prueba", "--print", "2", "3", QString::fromStdString((dir / "host.fdb").string()),
-                 "0", QString::fromStdString(HostOneLabelPerRowStatement(100))},
-                &out, env),
+                       {"--sub-folder", "\\Prueba", "--print", "2", "3",
+                        QString::fromStdString((dir / "host.fdb").string()), "0",
+                        QString::fromStdString(HostOneLabelPerRowStatement(100))},
+                       &out, env),
             0)
       << out;
   ASSERT_TRUE(fs::is_directory(dir / "pdf")) << out;
@@ -134,18 +138,21 @@ TEST(PrintToPdf, LabelsFromTheStartCellWithTheirTextsAndBarCodes) {
   ASSERT_NE(first, words.end()) << text;
   EXPECT_LT(first->y, 37.5 + 37) << "the first label is not in row 2";
   // Names as they were typed (a ligature would hide "fi"), amounts as the hooks format them.
-  for (const char* expected : {"Lápiz de grafito edición única bolsa 1,5 kg", "1.046,60 €", "5,00 €", "ART-000007"})
+  for (const char* expected :
+       {"Lápiz de grafito edición única bolsa 1,5 kg", "1.046,60 €", "5,00 €", "ART-000007"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << " not in: " << text;
   EXPECT_EQ(text.find("ART-000008"), std::string::npos) << text;
   EXPECT_EQ(text.find("\xEF\xAC"), std::string::npos) << "a ligature (U+FB0x) in: " << text;
 
   // The bar codes of the first sheet scan back to the codes of its labels.
   ASSERT_EQ(RunProgram("pdftoppm", {"-r", "300", "-gray", "-png", "-singlefile", "-f", "1", "-l", "1",
-                             QString::fromStdString(pdf.string()), QString::fromStdString((dir / "page1").string())}),
+                                    QString::fromStdString(pdf.string()),
+                                    QString::fromStdString((dir / "page1").string())}),
             0);
   std::string scanned;
-  RunProgram("zbarimg", {"-q", "-Sdisable", "-Sean13.enable", QString::fromStdString((dir / "page1.png").string())},
-      &scanned);
+  RunProgram("zbarimg",
+             {"-q", "-Sdisable", "-Sean13.enable", QString::fromStdString((dir / "page1.png").string())},
+             &scanned);
   std::set<std::string> codes;
   for (const QString& line : QString::fromStdString(scanned).split('\n', Qt::SkipEmptyParts))
     if (line.startsWith("EAN-13:")) codes.insert(line.mid(7).toStdString());

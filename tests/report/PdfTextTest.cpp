@@ -43,17 +43,18 @@ TEST(PdfText, ReadsBackAsTheLettersThatWereDrawn) {
   TempDir dir;
   QRPageOutput::WritePdf({page}, dir / "texts.pdf");
   std::string text;
-  ASSERT_EQ(RunProgram("pdftotext", {"-enc", "UTF-8", QString::fromStdString((dir / "texts.pdf").string()), "-"},
-                       &text),
+  ASSERT_EQ(RunProgram("pdftotext",
+                       {"-enc", "UTF-8", QString::fromStdString((dir / "texts.pdf").string()), "-"}, &text),
             0);
   const QString read = QString::fromUtf8(text);
   for (const Case& c : cases) {
-    EXPECT_TRUE(read.contains(QString::fromStdU16String(c.text))) << QString::fromStdU16String(c.text).toStdString()
-                                                                  << " not in:\n"
-                                                                  << text;
+    EXPECT_TRUE(read.contains(QString::fromStdU16String(c.text)))
+        << QString::fromStdU16String(c.text).toStdString() << " not in:\n"
+        << text;
   }
   for (char16_t ligature = 0xFB00; ligature <= 0xFB06; ++ligature)
-    EXPECT_FALSE(read.contains(QChar(ligature))) << "ligature U+" << std::hex << int(ligature) << " in:\n" << text;
+    EXPECT_FALSE(read.contains(QChar(ligature))) << "ligature U+" << std::hex << int(ligature) << " in:\n"
+                                                 << text;
 }
 
 }  // namespace

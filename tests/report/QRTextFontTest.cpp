@@ -57,7 +57,9 @@ const QRectF kBox(300, 200, 2600, 800);  // 26 x 8 mm
 
 TEST(QRTextFont, LineLandsWhereQtPutsIt) {
   EnsureReportTestApp();
-  const QRFontSpec fonts[] = {{u"DejaVu Sans", 9}, {u"DejaVu Sans", 13, true}, {u"DejaVu Serif", 11, false, true},
+  const QRFontSpec fonts[] = {{u"DejaVu Sans", 9},
+                              {u"DejaVu Sans", 13, true},
+                              {u"DejaVu Serif", 11, false, true},
                               {u"EAN-13 Half Height", 20}};
   const char16_t* texts[] = {u"Lápiz de grafito", u"1.046,60 €  ", u"Piña", u")d@0@A0|PPPPQt"};
   for (int f = 0; f < 4; ++f) {
@@ -92,8 +94,8 @@ TEST(QRTextFont, LineLandsWhereQtPutsIt) {
 
 TEST(QRTextFont, TextWiderThanItsBoxIsClippedToIt) {
   EnsureReportTestApp();
-  const QRTextItem item = Item(u"Espárragos de Navarra gran reserva", {u"DejaVu Sans", 13, true}, QRHAlign::Left,
-                               QRVAlign::Top);
+  const QRTextItem item =
+      Item(u"Espárragos de Navarra gran reserva", {u"DejaVu Sans", 13, true}, QRHAlign::Left, QRVAlign::Top);
   QRTextFont font(QRPageRenderer::MakeFont(item.Font));
   QImage image = Blank();
   {

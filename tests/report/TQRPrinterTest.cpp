@@ -130,7 +130,8 @@ TEST(TQRPrinter, PrintToThePdfPrinterWritesPagesAsTheyComeAndKeepsNone) {
       {5, 0, 1, false, false, {""}},  // no page chosen: one blank page
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.first << "-" << c.last << " x" << c.copies << (c.collate ? " collated" : ""));
+    SCOPED_TRACE(::testing::Message()
+                 << c.first << "-" << c.last << " x" << c.copies << (c.collate ? " collated" : ""));
     fs::remove_all(dir / "pdf");
     TQRPrinter printer;
     printer.SetPrinterIndex(QRPrinters::kPdfPrinterIndex);
