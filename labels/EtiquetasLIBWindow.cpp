@@ -24,6 +24,7 @@
 #include "platform/data/TIBQuery.h"
 #include "platform/data/TIBTransaction.h"
 #include "platform/data/TJvMemoryData.h"
+#include "platform/report/QRPrinters.h"
 #include "platform/report/TPrinter.h"
 #include "platform/rtl/FormatFloat.h"
 #include "platform/rtl/StrUtils.h"
@@ -125,7 +126,10 @@ TFEtiquetasLIB::~TFEtiquetasLIB() {
 void TFEtiquetasLIB::SelectPrinter() {
   const UnicodeString wanted = FIniEtiquetas->GetPrinter().ToUnicode();
   int index = -1;
-  if (!wanted.empty()) {
+  if (SameText(wanted, QRPrinters::kPdfPrinterName)) {
+    // Known without asking the system for its printers.
+    index = QRPrinters::kPdfPrinterIndex;
+  } else if (!wanted.empty()) {
     const std::vector<UnicodeString> printers = FPrinter->Printers();
     for (size_t i = 0; i < printers.size(); ++i) {
       if (SameText(printers[i], wanted)) {

@@ -989,6 +989,8 @@ void QRLayoutEngine::Print(TQuickRep& report) {
   TQRPrinter printer;
   RunScope scope(report, printer);
   ApplySettings(report, printer);
+  // Nothing looks at the pages of a print again: they need not be kept.
+  printer.PrintPagesAsAdded();
   Generate(report, printer);
   if (printer.PageCount() > 0) printer.Print();
 }

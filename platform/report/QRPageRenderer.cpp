@@ -9,7 +9,6 @@
 #include <QPen>
 #include <QString>
 #include <cmath>
-#include <deque>
 #include <type_traits>
 
 #include "platform/report/QRFonts.h"
@@ -26,40 +25,23 @@ QRectF ToUnits(const QRRectMm& r) {
   return QRectF(r.Left.Value * k, r.Top.Value * k, r.Width.Value * k, r.Height.Value * k);
 }
 
-// Fonts are made once per distinct spec while a page is drawn: a sheet of
-// labels repeats the same few fonts hundreds of times.
-class FontCache {
- public:
-  struct Entry {
-    QRFontSpec spec;
-    QFont font;
-    QFontMetricsF metrics;  // of the font itself, as the layout measured: the same lines on every device
-  };
-
-  const Entry& Get(const QRFontSpec& spec) {
-    for (const Entry& e : fonts_) {
-      if (e.spec == spec) return e;
-    }
-    QFont font = QRPageRenderer::MakeFont(spec);
-    fonts_.push_back(Entry{spec, font, QFontMetricsF(font)});
-    return fonts_.back();
-  }
-
-  const QFont* current = nullptr;  // the painter's font, when it is one of these
-
- private:
-  std::deque<Entry> fonts_;  // deque: references stay valid
+// The fonts of one page's drawing, and the one the painter holds.
+struct PageFonts {
+  QRPageRenderer::FontCache& cache;
+  const QFont* current = nullptr;
 };
 
-void DrawText(QPainter& p, const QRTextItem& t, FontCache& fonts) {
+void DrawText(QPainter& p, const QRTextItem& t, PageFonts& fonts) {
   if (t.Text.empty()) return;
-  const FontCache::Entry& entry = fonts.Get(t.Font);
-  if (&entry.font != fonts.current) {
-    p.setFont(entry.font);
-    fonts.current = &entry.font;
-  }
+  QRTextFont& font = fonts.cache.Get(t.Font);
   p.setPen(ToQColor(t.Font.Color));
-  p.drawText(ToUnits(t.Box), QRPageRenderer::TextFlags(t), QRPageRenderer::DrawnText(t, entry.metrics));
+  const QRectF box = ToUnits(t.Box);
+  if (font.DrawLine(p, t, box)) return;
+  if (&font.Font() != fonts.current) {
+    p.setFont(font.Font());
+    fonts.current = &font.Font();
+  }
+  p.drawText(box, QRPageRenderer::TextFlags(t), QRPageRenderer::DrawnText(t, font.Metrics()));
 }
 
 void DrawShape(QPainter& p, const QRShapeItem& s) {
@@ -124,6 +106,14 @@ void DrawImage(QPainter& p, const QRImageItem& im) {
 
 }  // namespace
 
+QRTextFont& QRPageRenderer::FontCache::Get(const QRFontSpec& spec) {
+  for (auto& [s, f] : fonts_) {
+    if (s == spec) return f;
+  }
+  fonts_.emplace_back(spec, QRTextFont(MakeFont(spec)));
+  return fonts_.back().second;
+}
+
 QFont QRPageRenderer::MakeFont(const QRFontSpec& spec) {
   QRFonts::RegisterShippedFonts();
   QFont f(QString::fromStdU16String(spec.Family));
@@ -137,6 +127,7 @@ QFont QRPageRenderer::MakeFont(const QRFontSpec& spec) {
   // differently on screen and on paper.
   f.setHintingPreference(QFont::PreferNoHinting);
   f.setKerning(false);
+  f.setStyleStrategy(QFont::PreferNoShaping);
   return f;
 }
 
@@ -172,7 +163,8 @@ QString QRPageRenderer::DrawnText(const QRTextItem& t, const QFontMetricsF& metr
   return t.WordWrap ? QRWordWrap::Wrap(text, t.Box.Width.Value * kUnitsPerMm, metrics) : text;
 }
 
-void QRPageRenderer::Draw(QPainter& painter, const QRPage& page, double pixelsPerMm, QPointF origin) {
+void QRPageRenderer::Draw(QPainter& painter, const QRPage& page, double pixelsPerMm, QPointF origin,
+                          FontCache* fonts) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -181,13 +173,14 @@ void QRPageRenderer::Draw(QPainter& painter, const QRPage& page, double pixelsPe
   painter.scale(pixelsPerMm / kUnitsPerMm, pixelsPerMm / kUnitsPerMm);
   // Nothing is drawn outside the page; texts clip to their own boxes (drawText does).
   painter.setClipRect(QRectF(0, 0, page.Width.Value * kUnitsPerMm, page.Height.Value * kUnitsPerMm));
-  FontCache fonts;
+  FontCache ownFonts;
+  PageFonts pageFonts{fonts != nullptr ? *fonts : ownFonts};
   for (const QRPageItem& item : page.Items) {
     std::visit(
         [&](const auto& it) {
           using T = std::decay_t<decltype(it)>;
           if constexpr (std::is_same_v<T, QRTextItem>) {
-            DrawText(painter, it, fonts);
+            DrawText(painter, it, pageFonts);
           } else if constexpr (std::is_same_v<T, QRShapeItem>) {
             DrawShape(painter, it);
           } else {

@@ -182,9 +182,11 @@ bool TQtServices::PrinterDialog(TPrinterDialogRequest& request) {
   // A dialog of our own: the printers include the PDF printer of the report
   // engine, which Qt's print dialog does not know.
   QDialog dialog(QApplication::activeWindow());
+  dialog.setObjectName(QStringLiteral("PrinterDialog"));
   dialog.setWindowTitle(request.Title.empty() ? QStringLiteral("Imprimir") : Q(request.Title));
   auto* layout = new QFormLayout(&dialog);
   auto* printers = new QComboBox(&dialog);
+  printers->setObjectName(QStringLiteral("Impresora"));
   for (const UnicodeString& name : request.Printers) printers->addItem(Q(name));
   if (request.PrinterIndex >= 0 && request.PrinterIndex < printers->count())
     printers->setCurrentIndex(request.PrinterIndex);

@@ -186,8 +186,8 @@ TEST_F(PrintRun, PrintPassesThroughThePrinterDialogAndStoresThePrinter) {
 
 TEST_F(PrintRun, PrinterChosenInTheDialogBecomesTheSessionsPrinter) {
   const int pdf = PdfIndex();
-  if (pdf == 0) GTEST_SKIP() << "this machine has no printer besides the PDF one";
-  window->FPrinter->SetPrinterIndex(0);
+  if (QRPrinters::Names().size() < 2) GTEST_SKIP() << "this machine has no printer besides the PDF one";
+  window->FPrinter->SetPrinterIndex(pdf + 1);
   Select(u"Tira");
   services.AnswerPrinterDialog(PdfChoice());
   window->acEtiquetaImprimir->Execute();
