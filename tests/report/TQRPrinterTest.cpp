@@ -138,7 +138,8 @@ TEST(TQRPrinter, PrintToThePdfPrinterWritesPagesAsTheyComeAndKeepsNone) {
     for (int n = 1; n <= 3; ++n) {
       QRTextItem t;
       t.Box = QRRectMm{Mm(20), Mm(20), Mm(100), Mm(20)};
-      t.Text = u"P" + Utf8ToUnicode(std::to_string(n));
+      t.Text = Utf8ToUnicode(std::to_string(n));
+      t.Text.insert(0, u"P");
       t.Font = QRFontSpec{u"DejaVu Sans", 20};
       printer.AddPage(QRPage{Mm(210), Mm(297), {t}});
     }
