@@ -78,8 +78,17 @@ class Writer {
     const bool printing = printer_ && indent >= 0;
     for (const TPropInfo* p : props) {
       if (p->Stored && !p->Stored(obj)) continue;
+      if (p->Kept) {
+        // Written only as a file gave it.
+        const TKeptProperties* kept = obj.Kept();
+        if (!kept) continue;
+        if (p->Kind != TPropKind::Object) {
+          if (const TFormValue* v = kept->Find(p->Name)) Emit(*p, *v, path, out, indent);
+          continue;
+        }
+      }
       if (p->Kind == TPropKind::Object) {
-        TPersistent* sub = p->GetObject(obj);
+        TPersistent* sub = p->Kept ? obj.Kept()->FindObject(p->Name) : p->GetObject(obj);
         if (!sub) continue;
         const std::size_t keep = path.size();
         path += p->Name;
@@ -104,6 +113,17 @@ class Writer {
   }
 
  private:
+  void Emit(const TPropInfo& p, const TFormValue& v, const std::string& path, std::vector<TFormProperty>& out,
+            int indent) {
+    if (printer_ && indent >= 0) {
+      printer_->Property(path, p.Name, v, indent);
+      return;
+    }
+    TFormProperty& written = out.emplace_back();
+    written.Name = path + p.Name;
+    written.Value = v;
+  }
+
   // The writing order of an object's class, remembered by the address of
   // its class name (a static text).
   const std::vector<const TPropInfo*>& PropertiesOf(const TPersistent& obj) {
@@ -233,7 +253,15 @@ class Writer {
       }
       case TPropKind::Component: {
         const TComponent* target = p.GetComponent(obj);
-        if (!target) return false;
+        if (!target) {
+          // A reference the file made that could not be resolved (another
+          // form that was not there) goes back as it was.
+          const TKeptProperties* kept = obj.Kept();
+          const TFormValue* path = kept ? kept->Find(p.Name) : nullptr;
+          if (!path) return false;
+          v = *path;
+          return true;
+        }
         v.Ident = ReferencePath(*target);
         if (v.Ident.empty()) return false;
         v.Kind = TValueKind::Ident;
@@ -264,7 +292,7 @@ class Writer {
 
 class Reader : public TTextFormHandler {
  public:
-  explicit Reader(TComponent& root) : root_(root) {
+  Reader(TComponent& root, TFormStreamer::Unresolved* unresolved) : root_(root), unresolved_(unresolved) {
     root_.SetLoading(true);
     loading_.push_back(&root_);
     watcher_ = std::make_unique<Watcher>(this);
@@ -448,6 +476,7 @@ class Reader : public TTextFormHandler {
       TPersistent* sub = p->GetObject(obj);
       if (!sub) Fail("Property " + std::string(head) + " holds no object", line);
       Assign(*sub, path.substr(dot + 1), v, line, holder);
+      if (p->AfterSubProperty) p->AfterSubProperty(obj);
       return;
     }
     try {
@@ -484,7 +513,84 @@ class Reader : public TTextFormHandler {
     Fail("Invalid value of property " + p.Name, line);
   }
 
+  // A handler of the root by name: the root's published one, or, for a root
+  // that takes any name, none (noted as not resolved).
+  const TMethodEntry* Handler(const std::string& name, int line) {
+    if (const TMethodEntry* m = FindMethod(root_.ClassName(), name)) return m;
+    if (!FindHook(root_.ClassName(), &TClassInfo::AnyHandler))
+      Fail("Handler " + name + " not found in " + root_.ClassName(), line);
+    if (unresolved_) Note(unresolved_->Handlers, name);
+    return nullptr;
+  }
+
+  static void Note(std::vector<std::string>& names, const std::string& name) {
+    for (const std::string& n : names)
+      if (SameIdent(n, name)) return;
+    names.push_back(name);
+  }
+
+  // A property without meaning here: the value must be one the class library
+  // reads for its kind; it is then kept as written.
+  void Keep(TPersistent& obj, const TPropInfo& p, const TFormValue& v, int line) {
+    if (!p.AnyValue) CheckKept(p, v, line);
+    obj.Keep().Set(p.Name, v);
+  }
+
+  void CheckKept(const TPropInfo& p, const TFormValue& v, int line) {
+    auto bad = [&]() { Fail("Invalid value of property " + p.Name, line); };
+    const bool ident = v.Kind == TValueKind::Ident;
+    switch (p.Kind) {
+      case TPropKind::Integer:
+        if (v.Kind == TValueKind::Integer) {
+          if (v.Int < INT32_MIN || v.Int > UINT32_MAX) bad();
+        } else if (!ident || !p.Idents || !p.Idents->ValueOf(v.Ident)) {
+          bad();
+        }
+        break;
+      case TPropKind::Boolean:
+        if (!ident || !(SameIdent(v.Ident, "True") || SameIdent(v.Ident, "False"))) bad();
+        break;
+      case TPropKind::Enumeration:
+        if (!ident || (p.Idents && !p.Idents->ValueOf(v.Ident))) bad();
+        break;
+      case TPropKind::Set:
+        if (v.Kind != TValueKind::Set) bad();
+        if (p.Idents)
+          for (const std::string& e : v.Set)
+            if (!p.Idents->ValueOf(e)) Fail("Invalid set element " + e + " of property " + p.Name, line);
+        break;
+      case TPropKind::Float:
+        if (v.Kind != TValueKind::Float && v.Kind != TValueKind::Integer) bad();  // 5 for 5.0
+        break;
+      case TPropKind::String:
+        if (v.Kind != TValueKind::String) bad();
+        break;
+      case TPropKind::Binary:
+        if (v.Kind != TValueKind::Binary) bad();
+        break;
+      case TPropKind::List:
+        if (v.Kind != TValueKind::List) bad();
+        break;
+      case TPropKind::Collection:
+        if (v.Kind != TValueKind::Collection) bad();
+        break;
+      case TPropKind::Method:
+        if (!ident) bad();
+        Handler(v.Ident, line);
+        break;
+      case TPropKind::Component:
+        if (!ident) bad();
+        break;
+      case TPropKind::Object:
+        bad();
+    }
+  }
+
   void Set(TPersistent& obj, const TPropInfo& p, const TFormValue& v, int line, TComponent* holder) {
+    if (p.Kept) {
+      Keep(obj, p, v, line);
+      return;
+    }
     auto bad = [&]() { Fail("Invalid value of property " + p.Name, line); };
     switch (p.Kind) {
       case TPropKind::Integer: {
@@ -555,12 +661,11 @@ class Reader : public TTextFormHandler {
       }
       case TPropKind::Method: {
         if (v.Kind != TValueKind::Ident) bad();
-        const TMethodEntry* m = FindMethod(root_.ClassName(), v.Ident);
-        if (!m && p.BindPlaceholder && FindHook(root_.ClassName(), &TClassInfo::AnyHandler)) {
+        const TMethodEntry* m = Handler(v.Ident, line);
+        if (!m) {
           p.BindPlaceholder(obj, v.Ident);
           return;
         }
-        if (!m) Fail("Handler " + v.Ident + " not found in " + root_.ClassName(), line);
         if (!p.BindMethod(obj, *m, root_)) Fail("Handler " + v.Ident + " does not fit event " + p.Name, line);
         return;
       }
@@ -598,7 +703,13 @@ class Reader : public TTextFormHandler {
     for (const Fixup& f : fixups_) {
       if (f.holder != &root_ && !watcher_->Alive(f.holder)) continue;
       TComponent* target = Resolve(f.path);
-      if (!target) continue;  // another form not present: left unset
+      if (!target) {
+        // Another form that is not there: left unset, and kept to be written back.
+        f.object->Keep().Set(f.prop->Name, TFormValue::OfIdent(f.path));
+        if (unresolved_) Note(unresolved_->References, f.path);
+        continue;
+      }
+      if (TKeptProperties* kept = f.object->Kept()) kept->Remove(f.prop->Name);
       try {
         f.prop->SetComponent(*f.object, target);
       } catch (const std::exception&) {
@@ -608,6 +719,7 @@ class Reader : public TTextFormHandler {
   }
 
   TComponent& root_;
+  TFormStreamer::Unresolved* unresolved_;
   std::vector<TComponent*> created_;
   std::vector<TComponent*> loading_;
   std::vector<Fixup> fixups_;
@@ -844,8 +956,8 @@ TFormObject TFormStreamer::ComponentToTree(const TComponent& root) {
   return w.Component(root);
 }
 
-void TFormStreamer::TreeToComponent(const TFormObject& tree, TComponent& root) {
-  Reader r(root);
+void TFormStreamer::TreeToComponent(const TFormObject& tree, TComponent& root, Unresolved* unresolved) {
+  Reader r(root, unresolved);
   r.Read(tree);
 }
 
@@ -875,7 +987,7 @@ void TFormStreamer::ReadComponentFromText(std::string_view text, TComponent& roo
   } inUse(file);
   file.Reserve(text.size());
   ParseTextForm(text, &file);
-  Reader r(root);
+  Reader r(root, nullptr);
   file.Replay(r);
   r.Finish();
 }

@@ -3,12 +3,25 @@
 // class live in a table registered by class name (TClassInfo), so ClassName
 // is what links an object to its streaming description.
 
+#include <memory>
+
+class TKeptProperties;
+
 class TPersistent {
  public:
-  TPersistent() = default;
+  TPersistent();
   TPersistent(const TPersistent&) = delete;
   TPersistent& operator=(const TPersistent&) = delete;
-  virtual ~TPersistent() = default;
+  virtual ~TPersistent();
 
   virtual const char* ClassName() const { return "TPersistent"; }
+
+  // The published properties without meaning here that a form file gave
+  // this object (nullptr when it gave none), kept to be written back.
+  const TKeptProperties* Kept() const { return kept_.get(); }
+  TKeptProperties* Kept() { return kept_.get(); }
+  TKeptProperties& Keep();
+
+ private:
+  std::unique_ptr<TKeptProperties> kept_;
 };

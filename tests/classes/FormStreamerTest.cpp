@@ -88,6 +88,7 @@ void Register() {
       .Register();
   TClassBuilder<TWidget>("TWidget", "TControl")
       .Creatable()
+      .Bool("Enabled", &TControl::Enabled, &TControl::SetEnabled, true)
       .Str(
           "Caption", [](const TWidget& w) { return w.caption; },
           [](TWidget& w, const UnicodeString& v) { w.caption = v; })
@@ -353,14 +354,16 @@ TEST(ClassRegistry, PropertiesInheritInOrderAndRedeclaredOnesKeepTheirPlace) {
   std::vector<std::string> names;
   for (const TPropInfo* p : AllProperties("TStreamedForm")) names.push_back(p->Name);
   // Tag (TComponent) first, controls' Left/Top replace the designer ones in
-  // place, defined properties last.
-  ASSERT_GE(names.size(), 6u);
+  // place, defined properties last: the form's own before those of every
+  // control.
+  ASSERT_GE(names.size(), 8u);
   EXPECT_EQ(names[0], "Tag");
   EXPECT_EQ(names[1], "Left");
   EXPECT_EQ(names[2], "Top");
   EXPECT_EQ(names[3], "Width");
-  EXPECT_EQ(names[names.size() - 2], "PixelsPerInch");
-  EXPECT_EQ(names.back(), "TextHeight");
+  const std::vector<std::string> last(names.end() - 6, names.end());
+  EXPECT_EQ(last, (std::vector<std::string>{"PixelsPerInch", "TextHeight", "ExplicitLeft", "ExplicitTop",
+                                            "ExplicitWidth", "ExplicitHeight"}));
   EXPECT_FALSE(FindProperty("TStreamedForm", "left")->Defined);
   EXPECT_TRUE(FindProperty("TInert", "Left")->Defined);
   EXPECT_TRUE(InheritsFrom("TTestForm", "TControl"));
