@@ -38,11 +38,11 @@ const TIdentMap& PositionIdents() {
 }
 const TIdentMap& CursorIdents() {
   static const TIdentMap m{
-      {"crDefault", 0},     {"crNone", -1},      {"crArrow", -2},      {"crCross", -3},     {"crIBeam", -4},
-      {"crSizeNESW", -6},   {"crSizeNS", -7},    {"crSizeNWSE", -8},   {"crSizeWE", -9},    {"crUpArrow", -10},
-      {"crHourGlass", -11}, {"crDrag", -12},     {"crNoDrop", -13},    {"crHSplit", -14},   {"crVSplit", -15},
-      {"crMultiDrag", -16}, {"crSQLWait", -17},  {"crNo", -18},        {"crAppStart", -19}, {"crHelp", -20},
-      {"crHandPoint", -21}, {"crSizeAll", -22},  {"crSize", -22},
+      {"crDefault", 0},     {"crNone", -1},     {"crArrow", -2},    {"crCross", -3},     {"crIBeam", -4},
+      {"crSizeNESW", -6},   {"crSizeNS", -7},   {"crSizeNWSE", -8}, {"crSizeWE", -9},    {"crUpArrow", -10},
+      {"crHourGlass", -11}, {"crDrag", -12},    {"crNoDrop", -13},  {"crHSplit", -14},   {"crVSplit", -15},
+      {"crMultiDrag", -16}, {"crSQLWait", -17}, {"crNo", -18},      {"crAppStart", -19}, {"crHelp", -20},
+      {"crHandPoint", -21}, {"crSizeAll", -22}, {"crSize", -22},
   };
   return m;
 }
@@ -69,8 +69,7 @@ const TIdentMap& BorderIconIdents() {
   return m;
 }
 const TIdentMap& DefaultMonitorIdents() {
-  static const TIdentMap m =
-      TIdentMap::Enumeration({"dmDesktop", "dmPrimary", "dmMainForm", "dmActiveForm"});
+  static const TIdentMap m = TIdentMap::Enumeration({"dmDesktop", "dmPrimary", "dmMainForm", "dmActiveForm"});
   return m;
 }
 const TIdentMap& DragKindIdents() {
@@ -105,8 +104,8 @@ const TIdentMap& AlignmentIdents() {
   return m;
 }
 const TIdentMap& BiDiModeIdents() {
-  static const TIdentMap m =
-      TIdentMap::Enumeration({"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"});
+  static const TIdentMap m = TIdentMap::Enumeration(
+      {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"});
   return m;
 }
 const TIdentMap& FormStyleIdents() {
@@ -172,7 +171,7 @@ void RegisterClassesStreaming() {
       .Kept("HelpType", TPropKind::Enumeration, &HelpTypeIdents())
       .Kept("HelpKeyword", TPropKind::String)
       .Kept("HelpContext", TPropKind::Integer)
-      // Bounds before alignment, written by later versions of the class library.
+      // The bounds before alignment or anchoring, which later versions of the class library write.
       .Kept("ExplicitLeft", TPropKind::Integer)
       .Defined()
       .Kept("ExplicitTop", TPropKind::Integer)
@@ -333,8 +332,8 @@ void RegisterClassesStreaming() {
       .Kept("PopupMode", TPropKind::Enumeration, &PopupModeIdents())
       .Kept("PopupParent", TPropKind::Component)
       .Enum(
-          "Position", PositionIdents(), &F::Position, [](F& f, int v) { f.SetPosition(static_cast<TPosition>(v)); },
-          poDesigned)
+          "Position", PositionIdents(), &F::Position,
+          [](F& f, int v) { f.SetPosition(static_cast<TPosition>(v)); }, poDesigned)
       .Kept("PrintScale", TPropKind::Enumeration, &PrintScaleIdents())
       .Bool("Scaled", &F::Scaled, &F::SetScaled, true)
       .Kept("ScreenSnap", TPropKind::Boolean)
@@ -345,16 +344,17 @@ void RegisterClassesStreaming() {
       .Kept("WindowState", TPropKind::Enumeration, &WindowStateIdents())
       .Kept("WindowMenu", TPropKind::Component);
   form.KeptEvents({"OnActivate", "OnAfterMonitorDpiChanged", "OnAlignInsertBefore", "OnAlignPosition",
-               "OnBeforeMonitorDpiChanged", "OnCanResize", "OnClick", "OnClose", "OnCloseQuery",
-               "OnConstrainedResize", "OnContextPopup"})
+                   "OnBeforeMonitorDpiChanged", "OnCanResize", "OnClick", "OnClose", "OnCloseQuery",
+                   "OnConstrainedResize", "OnContextPopup"})
       .Event("OnCreate", &F::OnCreate)
       .Kept("OnDblClick", TPropKind::Method)
       .Event("OnDestroy", &F::OnDestroy);
-  form.KeptEvents({"OnDeactivate", "OnDockDrop", "OnDockOver", "OnDragDrop", "OnDragOver", "OnEndDock", "OnGesture",
-               "OnGetSiteInfo", "OnHide", "OnHelp", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseActivate",
-               "OnMouseDown", "OnMouseEnter", "OnMouseLeave", "OnMouseMove", "OnMouseUp", "OnMouseWheel",
-               "OnMouseWheelDown", "OnMouseWheelUp", "OnPaint", "OnResize", "OnShortCut", "OnShow",
-               "OnStartDock", "OnUnDock"})
+  form.KeptEvents({"OnDeactivate",     "OnDockDrop",     "OnDockOver",    "OnDragDrop",      "OnDragOver",
+                   "OnEndDock",        "OnGesture",      "OnGetSiteInfo", "OnHide",          "OnHelp",
+                   "OnKeyDown",        "OnKeyPress",     "OnKeyUp",       "OnMouseActivate", "OnMouseDown",
+                   "OnMouseEnter",     "OnMouseLeave",   "OnMouseMove",   "OnMouseUp",       "OnMouseWheel",
+                   "OnMouseWheelDown", "OnMouseWheelUp", "OnPaint",       "OnResize",        "OnShortCut",
+                   "OnShow",           "OnStartDock",    "OnUnDock"})
       .Int("PixelsPerInch", &F::PixelsPerInch, &F::SetPixelsPerInch, std::nullopt)
       .Defined()
       .Int("TextHeight", &F::TextHeight, &F::SetTextHeight, std::nullopt)

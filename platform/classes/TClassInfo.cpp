@@ -89,8 +89,8 @@ const std::vector<const TPropInfo*>& AllProperties(const std::string& className)
     }
   // Defined properties follow the published ones, a class's own before its
   // parents' (a label's FontSize before the explicit bounds of every control).
-  const auto defined = std::stable_partition(merged.begin(), merged.end(),
-                                             [](const Declared& d) { return !d.prop->Defined; });
+  const auto defined =
+      std::stable_partition(merged.begin(), merged.end(), [](const Declared& d) { return !d.prop->Defined; });
   std::stable_sort(defined, merged.end(),
                    [](const Declared& a, const Declared& b) { return a.depth > b.depth; });
   std::vector<const TPropInfo*> order;

@@ -24,8 +24,9 @@ void TKeptProperties::Set(std::string_view name, const TFormValue& value) {
 }
 
 void TKeptProperties::Remove(std::string_view name) {
-  values_.erase(std::remove_if(values_.begin(), values_.end(), [&](const Value& v) { return v.name == name; }),
-                values_.end());
+  values_.erase(
+      std::remove_if(values_.begin(), values_.end(), [&](const Value& v) { return v.name == name; }),
+      values_.end());
 }
 
 TPersistent* TKeptProperties::FindObject(std::string_view name) const {

@@ -75,7 +75,8 @@ void RegisterDataStreaming() {
       .Bool("Required", &TField::Required, &TField::SetRequired, false)
       .Int("Size", &TField::Size, &TField::SetSize, 0)
       .Bool("Visible", &TField::Visible, &TField::SetVisible, true);
-  field.KeptEvents({"OnChange", "OnGetText", "OnSetText", "OnValidate"})
+  field
+      .KeptEvents({"OnChange", "OnGetText", "OnSetText", "OnValidate"})
       // A field sits in its data set's object.
       .ParentGetter([](const TField& f) -> TComponent* { return f.DataSet(); })
       .ParentSetter([](TField& f, TComponent& parent) {
@@ -125,12 +126,13 @@ void RegisterDataStreaming() {
       .Str("Filter", &TDataSet::Filter, &TDataSet::SetFilter)
       .Bool("Filtered", &TDataSet::Filtered, &TDataSet::SetFiltered, false)
       .Kept("FilterOptions", TPropKind::Set, &FilterOptionIdents());
-  dataSet.KeptEvents({"BeforeOpen",   "AfterOpen",     "BeforeClose",   "AfterClose",     "BeforeInsert",
-                       "AfterInsert",  "BeforeEdit",    "AfterEdit",     "BeforePost",     "AfterPost",
-                       "BeforeCancel", "AfterCancel",   "BeforeDelete",  "AfterDelete",    "BeforeScroll",
-                       "AfterScroll",  "BeforeRefresh", "AfterRefresh",  "OnCalcFields",   "OnDeleteError",
-                       "OnEditError",  "OnFilterRecord", "OnNewRecord", "OnPostError",    "OnUpdateError",
-                       "OnUpdateRecord"})
+  dataSet
+      .KeptEvents({"BeforeOpen",    "AfterOpen",      "BeforeClose",  "AfterClose",   "BeforeInsert",
+                   "AfterInsert",   "BeforeEdit",     "AfterEdit",    "BeforePost",   "AfterPost",
+                   "BeforeCancel",  "AfterCancel",    "BeforeDelete", "AfterDelete",  "BeforeScroll",
+                   "AfterScroll",   "BeforeRefresh",  "AfterRefresh", "OnCalcFields", "OnDeleteError",
+                   "OnEditError",   "OnFilterRecord", "OnNewRecord",  "OnPostError",  "OnUpdateError",
+                   "OnUpdateRecord"})
       // The data set's persistent fields are written inside its object.
       .Children([](const TDataSet& ds, const TComponent* root, std::vector<TComponent*>& out) {
         for (int i = 0; i < ds.FieldCount(); ++i) {
@@ -151,8 +153,9 @@ void RegisterDataStreaming() {
                                  &TIBCustomDataSet::SetTransaction)
       .Kept("UniDirectional", TPropKind::Boolean)
       .Kept("UpdateObject", TPropKind::Component);
-  ibDataSet.KeptEvents({"BeforeDatabaseDisconnect", "AfterDatabaseDisconnect", "DatabaseFree",
-                         "BeforeTransactionEnd", "AfterTransactionEnd", "TransactionFree"})
+  ibDataSet
+      .KeptEvents({"BeforeDatabaseDisconnect", "AfterDatabaseDisconnect", "DatabaseFree",
+                   "BeforeTransactionEnd", "AfterTransactionEnd", "TransactionFree"})
       // The query's parameters, after its published properties.
       .Kept("ParamData", TPropKind::Collection)
       .Defined()

@@ -294,7 +294,8 @@ void RegisterReportStreaming() {
   TClassBuilder<TQRChildBand>("TQRChildBand", "TQRCustomBand")
       .Creatable()
       // Always a child band: its type is not written.
-      .Enum("BandType", BandTypeIdents(), &TQRChildBand::BandType, ENUM_SET(TQRChildBand, SetBandType, TQRBandType))
+      .Enum("BandType", BandTypeIdents(), &TQRChildBand::BandType,
+            ENUM_SET(TQRChildBand, SetBandType, TQRBandType))
       .NotStored()
       .Reference<TQRCustomBand>("ParentBand", &TQRChildBand::ParentBand, &TQRChildBand::SetParentBand)
       .Kept("PrintOrder", TPropKind::Enumeration, &ChildBandOrderIdents())

@@ -41,8 +41,8 @@ TEST(FormCheck, ReportsEachKindOfFile) {
       // An older report engine writes its printer settings in another order.
       {"a report that is the root itself", Fixture("informe_qr3.dfm"), false, true,
        "ok, 1 handler and 1 reference not resolved"},
-      {"any form, handlers taken by name", "object Form1: TForm1\n  OnCreate = FormCreate\nend\n", false, true,
-       "ok, 1 handler not resolved"},
+      {"any form, handlers taken by name", "object Form1: TForm1\n  OnCreate = FormCreate\nend\n", false,
+       true, "ok, 1 handler not resolved"},
       {"nothing to resolve", "object Form1: TForm1\n  Caption = 'x'\nend\n", false, true, "ok"},
       {"malformed", "object A: TForm1\n  Caption = 'open\nend\n", false, false, "Line 2"},
       {"unregistered class", "object A: TForm1\n  object B: TButton\n  end\nend\n", false, false,

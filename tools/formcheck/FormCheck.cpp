@@ -38,7 +38,8 @@ std::unique_ptr<TComponent> StandIn(const TFormObject& tree) {
   return std::make_unique<TCheckForm>(nullptr);
 }
 
-std::unique_ptr<TComponent> ReadRoot(const TFormObject& tree, TFormStreamer::Unresolved* unresolved = nullptr) {
+std::unique_ptr<TComponent> ReadRoot(const TFormObject& tree,
+                                     TFormStreamer::Unresolved* unresolved = nullptr) {
   std::unique_ptr<TComponent> root;
   if (const TClassInfo* info = FindClass(tree.ClassName); info && info->Create)
     root.reset(info->Create(nullptr));
