@@ -17,9 +17,11 @@
 #include "platform/report/TQRBand.h"
 #include "platform/report/TQRChildBand.h"
 #include "platform/report/TQRDBText.h"
+#include "platform/report/TQRGroup.h"
 #include "platform/report/TQRImage.h"
 #include "platform/report/TQRLabel.h"
 #include "platform/report/TQRShape.h"
+#include "platform/report/TQRSysData.h"
 #include "platform/report/TQuickRep.h"
 #include "tests/support/FileBytes.h"
 
@@ -47,8 +49,16 @@ class TfrmListado : public TStreamedForm {
   const char* ClassName() const override { return "TfrmListado"; }
 };
 
+// A report of another program that is the root of its own file.
+class TqrClientes : public TQuickRep {
+ public:
+  using TQuickRep::TQuickRep;
+  const char* ClassName() const override { return "TqrClientes"; }
+};
+
 void RegisterForm() {
   TClassBuilder<TfrmListado>("TfrmListado", "TStreamedForm").Creatable().AcceptAnyHandler().Register();
+  TClassBuilder<TqrClientes>("TqrClientes", "TQuickRep").Creatable().AcceptAnyHandler().Register();
   using F = TFEtiquetasPrueba;
   RegisterDataStreaming();
   RegisterReportStreaming();
@@ -214,6 +224,26 @@ TEST_F(ReportModelStreaming, AFormOfALaterClassLibraryKeepsAllItWrote) {
   TfrmListado again(nullptr);
   TFormStreamer::ReadComponentFromText(written, again);
   EXPECT_EQ(TFormStreamer::WriteComponentToText(again), written);
+}
+
+TEST_F(ReportModelStreaming, AnOlderReportIsTheRootOfItsFile) {
+  // Whole numbers where the page's values are floats, fifteen digits in the
+  // sizes, the group's master written as the root itself.
+  TqrClientes report(nullptr);
+  TFormStreamer::ReadComponentFromText(Fixture("informe_qr3.dfm"), report);
+  EXPECT_EQ(report.ReportTitle(), u"Clientes por provincia");
+  EXPECT_DOUBLE_EQ(report.Page().TopMargin(), 12.7);
+  EXPECT_DOUBLE_EQ(report.Page().Length(), 297.0);
+  auto* group = dynamic_cast<TQRGroup*>(report.FindComponent(u"QRGroup1"));
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->Parent(), &report);
+  EXPECT_EQ(group->Master(), &report);
+  EXPECT_EQ(group->FooterBand(), report.FindComponent(u"GroupFooterBand1"));
+  EXPECT_NEAR(group->Size().Height(), 6.35, 1e-12);
+  auto* page = dynamic_cast<TQRSysData*>(report.FindComponent(u"QRSysData1"));
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->Data(), qrsPageNumber);
+  EXPECT_EQ(page->Text(), u"P\u00e1gina ");
 }
 
 TEST_F(ReportModelStreaming, AFontPropertyGivesAControlItsOwnFont) {
