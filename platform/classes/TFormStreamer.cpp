@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <typeinfo>
 
 #include "platform/classes/EReadError.h"
@@ -506,11 +507,40 @@ class Reader : public TTextFormHandler {
     return p;
   }
 
-  static std::int64_t Ordinal(const TPropInfo& p, const TFormValue& v, int line) {
-    if (v.Kind == TValueKind::Integer) return v.Int;
-    if (v.Kind == TValueKind::Ident && p.Idents)
-      if (auto x = p.Idents->ValueOf(v.Ident)) return *x;
+  // A whole number, or a name of the property's idents; 32 bits, signed or not.
+  static std::int64_t Integer(const TPropInfo& p, const TFormValue& v, int line) {
+    std::optional<std::int64_t> x;
+    if (v.Kind == TValueKind::Integer)
+      x = v.Int;
+    else if (v.Kind == TValueKind::Ident && p.Idents)
+      x = p.Idents->ValueOf(v.Ident);
+    if (!x || *x < INT32_MIN || *x > UINT32_MAX) Fail("Invalid value of property " + p.Name, line);
+    return *x;
+  }
+
+  // Written as "True" and "False"; any case is accepted.
+  static bool Boolean(const TPropInfo& p, const TFormValue& v, int line) {
+    if (v.Kind == TValueKind::Ident) {
+      if (v.Ident == "False" || SameIdent(v.Ident, "False")) return false;
+      if (v.Ident == "True" || SameIdent(v.Ident, "True")) return true;
+    }
     Fail("Invalid value of property " + p.Name, line);
+  }
+
+  // The one kind of value that properties of these kinds take.
+  static TValueKind ValueKindOf(TPropKind kind) {
+    switch (kind) {
+      case TPropKind::Float:
+        return TValueKind::Float;
+      case TPropKind::Binary:
+        return TValueKind::Binary;
+      case TPropKind::List:
+        return TValueKind::List;
+      case TPropKind::Collection:
+        return TValueKind::Collection;
+      default:
+        return TValueKind::String;
+    }
   }
 
   // A handler of the root by name: the root's published one, or, for a root
@@ -541,14 +571,10 @@ class Reader : public TTextFormHandler {
     const bool ident = v.Kind == TValueKind::Ident;
     switch (p.Kind) {
       case TPropKind::Integer:
-        if (v.Kind == TValueKind::Integer) {
-          if (v.Int < INT32_MIN || v.Int > UINT32_MAX) bad();
-        } else if (!ident || !p.Idents || !p.Idents->ValueOf(v.Ident)) {
-          bad();
-        }
+        Integer(p, v, line);
         break;
       case TPropKind::Boolean:
-        if (!ident || !(SameIdent(v.Ident, "True") || SameIdent(v.Ident, "False"))) bad();
+        Boolean(p, v, line);
         break;
       case TPropKind::Enumeration:
         if (!ident || (p.Idents && !p.Idents->ValueOf(v.Ident))) bad();
@@ -560,19 +586,13 @@ class Reader : public TTextFormHandler {
             if (!p.Idents->ValueOf(e)) Fail("Invalid set element " + e + " of property " + p.Name, line);
         break;
       case TPropKind::Float:
-        if (v.Kind != TValueKind::Float && v.Kind != TValueKind::Integer) bad();  // 5 for 5.0
+        if (v.Kind != TValueKind::Integer && v.Kind != ValueKindOf(p.Kind)) bad();  // 5 for 5.0
         break;
       case TPropKind::String:
-        if (v.Kind != TValueKind::String) bad();
-        break;
       case TPropKind::Binary:
-        if (v.Kind != TValueKind::Binary) bad();
-        break;
       case TPropKind::List:
-        if (v.Kind != TValueKind::List) bad();
-        break;
       case TPropKind::Collection:
-        if (v.Kind != TValueKind::Collection) bad();
+        if (v.Kind != ValueKindOf(p.Kind)) bad();
         break;
       case TPropKind::Method:
         if (!ident) bad();
@@ -593,22 +613,12 @@ class Reader : public TTextFormHandler {
     }
     auto bad = [&]() { Fail("Invalid value of property " + p.Name, line); };
     switch (p.Kind) {
-      case TPropKind::Integer: {
-        const std::int64_t x = Ordinal(p, v, line);
-        if (x < INT32_MIN || x > UINT32_MAX) bad();
+      case TPropKind::Integer:
         // Values written as unsigned 32-bit (colours $80000008) read back as the same int.
-        p.SetOrd(obj, static_cast<std::int32_t>(static_cast<std::uint32_t>(x)));
+        p.SetOrd(obj, static_cast<std::int32_t>(static_cast<std::uint32_t>(Integer(p, v, line))));
         return;
-      }
       case TPropKind::Boolean:
-        if (v.Kind != TValueKind::Ident) bad();
-        // Written as "True" and "False"; any case is accepted.
-        if (v.Ident == "False" || SameIdent(v.Ident, "False"))
-          p.SetOrd(obj, 0);
-        else if (v.Ident == "True" || SameIdent(v.Ident, "True"))
-          p.SetOrd(obj, 1);
-        else
-          bad();
+        p.SetOrd(obj, Boolean(p, v, line) ? 1 : 0);
         return;
       case TPropKind::Enumeration: {
         if (v.Kind != TValueKind::Ident) bad();
