@@ -16,7 +16,7 @@
 #include "platform/report/QRPrinters.h"
 #include "platform/report/TPrinter.h"
 #include "tests/labels/LabelWindowFixture.h"
-#include "tests/support/Programs.h"
+#include "tests/support/ExternalPrograms.h"
 
 namespace fs = std::filesystem;
 
@@ -52,12 +52,9 @@ class FormatFontPrint : public ::testing::Test, public LabelWindowTest {
       ADD_FAILURE() << pdfs.size() << " PDF files printed";
       return {};
     }
-    const fs::path png = sandbox.root / "page";
-    EXPECT_EQ(RunProgram("pdftoppm",
-                         {"-r", "300", "-gray", "-png", "-singlefile", "-f", "1", "-l", "1",
-                          QString::fromStdString(pdfs[0].string()), QString::fromStdString(png.string())}),
-              0);
-    return ScanImage(png.string() + ".png");
+    std::vector<std::string> codes = PdfPageBarcodes(pdfs[0], 1);
+    std::sort(codes.begin(), codes.end());
+    return codes;
   }
 };
 
@@ -93,9 +90,7 @@ TEST_F(FormatFontPrint, AFieldPrintsInTheFontItsFileNames) {
     window->FInformes->FPreview = false;
     window->FInformes->FPrinterSetup = false;
     RunLabelReport(*FImpresionEtiquetas, *window->FInformes);
-    std::vector<std::string> codes = ScanPrintedPage();
-    std::sort(codes.begin(), codes.end());
-    EXPECT_EQ(codes, c.codes);
+    EXPECT_EQ(ScanPrintedPage(), c.codes);
   }
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/Programs.h"  // what the report tests run on their output
+#include "tests/support/ExternalPrograms.h"
 
 void EnsureReportTestApp();
 
