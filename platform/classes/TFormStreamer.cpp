@@ -126,14 +126,18 @@ class Writer {
   }
 
   // The writing order of an object's class, remembered by the address of
-  // its class name (a static text).
+  // its class name (a static text); without the kept properties for an
+  // object that holds none, as most do.
   const std::vector<const TPropInfo*>& PropertiesOf(const TPersistent& obj) {
     const char* cls = obj.ClassName();
-    for (const auto& [name, props] : orders_)
-      if (name == cls) return *props;
-    const auto& props = AllProperties(cls);
-    orders_.emplace_back(cls, &props);
-    return props;
+    for (const Order& o : orders_)
+      if (o.className == cls) return obj.Kept() ? *o.all : *o.withoutKept;
+    const auto& all = AllProperties(cls);
+    std::vector<const TPropInfo*>& withoutKept = withoutKept_.emplace_back();
+    for (const TPropInfo* p : all)
+      if (!p->Kept) withoutKept.push_back(p);
+    orders_.push_back(Order{cls, &all, &withoutKept});
+    return obj.Kept() ? all : withoutKept;
   }
 
   // Whole numbers, booleans and names printed straight from the object;
@@ -286,7 +290,13 @@ class Writer {
   const TComponent& root_;
   TTextFormPrinter* printer_;
   TFormValue scratch_;
-  std::vector<std::pair<const char*, const std::vector<const TPropInfo*>*>> orders_;
+  struct Order {
+    const char* className;
+    const std::vector<const TPropInfo*>* all;
+    const std::vector<const TPropInfo*>* withoutKept;
+  };
+  std::vector<Order> orders_;
+  std::deque<std::vector<const TPropInfo*>> withoutKept_;  // stays in place as it grows
 };
 
 // ---- reading ----------------------------------------------------------------
@@ -508,23 +518,22 @@ class Reader : public TTextFormHandler {
   }
 
   // A whole number, or a name of the property's idents; 32 bits, signed or not.
-  static std::int64_t Integer(const TPropInfo& p, const TFormValue& v, int line) {
+  static std::optional<std::int64_t> IntegerOf(const TPropInfo& p, const TFormValue& v) {
     std::optional<std::int64_t> x;
     if (v.Kind == TValueKind::Integer)
       x = v.Int;
     else if (v.Kind == TValueKind::Ident && p.Idents)
       x = p.Idents->ValueOf(v.Ident);
-    if (!x || *x < INT32_MIN || *x > UINT32_MAX) Fail("Invalid value of property " + p.Name, line);
-    return *x;
+    if (x && (*x < INT32_MIN || *x > UINT32_MAX)) x.reset();
+    return x;
   }
 
   // Written as "True" and "False"; any case is accepted.
-  static bool Boolean(const TPropInfo& p, const TFormValue& v, int line) {
-    if (v.Kind == TValueKind::Ident) {
-      if (v.Ident == "False" || SameIdent(v.Ident, "False")) return false;
-      if (v.Ident == "True" || SameIdent(v.Ident, "True")) return true;
-    }
-    Fail("Invalid value of property " + p.Name, line);
+  static std::optional<bool> BooleanOf(const TFormValue& v) {
+    if (v.Kind != TValueKind::Ident) return std::nullopt;
+    if (v.Ident == "False" || SameIdent(v.Ident, "False")) return false;
+    if (v.Ident == "True" || SameIdent(v.Ident, "True")) return true;
+    return std::nullopt;
   }
 
   // The one kind of value that properties of these kinds take.
@@ -571,10 +580,10 @@ class Reader : public TTextFormHandler {
     const bool ident = v.Kind == TValueKind::Ident;
     switch (p.Kind) {
       case TPropKind::Integer:
-        Integer(p, v, line);
+        if (!IntegerOf(p, v)) bad();
         break;
       case TPropKind::Boolean:
-        Boolean(p, v, line);
+        if (!BooleanOf(v)) bad();
         break;
       case TPropKind::Enumeration:
         if (!ident || (p.Idents && !p.Idents->ValueOf(v.Ident))) bad();
@@ -613,13 +622,19 @@ class Reader : public TTextFormHandler {
     }
     auto bad = [&]() { Fail("Invalid value of property " + p.Name, line); };
     switch (p.Kind) {
-      case TPropKind::Integer:
+      case TPropKind::Integer: {
+        const std::optional<std::int64_t> x = IntegerOf(p, v);
+        if (!x) bad();
         // Values written as unsigned 32-bit (colours $80000008) read back as the same int.
-        p.SetOrd(obj, static_cast<std::int32_t>(static_cast<std::uint32_t>(Integer(p, v, line))));
+        p.SetOrd(obj, static_cast<std::int32_t>(static_cast<std::uint32_t>(*x)));
         return;
-      case TPropKind::Boolean:
-        p.SetOrd(obj, Boolean(p, v, line) ? 1 : 0);
+      }
+      case TPropKind::Boolean: {
+        const std::optional<bool> b = BooleanOf(v);
+        if (!b) bad();
+        p.SetOrd(obj, *b ? 1 : 0);
         return;
+      }
       case TPropKind::Enumeration: {
         if (v.Kind != TValueKind::Ident) bad();
         auto x = p.Idents->ValueOf(v.Ident);

@@ -2,10 +2,11 @@
 
 #include "platform/classes/TKeptProperties.h"
 
-TPersistent::TPersistent() = default;
-TPersistent::~TPersistent() = default;
+void TPersistent::KeptDeleter::operator()(TKeptProperties* kept) const {
+  delete kept;
+}
 
 TKeptProperties& TPersistent::Keep() {
-  if (!kept_) kept_ = std::make_unique<TKeptProperties>();
+  if (!kept_) kept_.reset(new TKeptProperties());
   return *kept_;
 }

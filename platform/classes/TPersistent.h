@@ -9,10 +9,10 @@ class TKeptProperties;
 
 class TPersistent {
  public:
-  TPersistent();
+  TPersistent() = default;
   TPersistent(const TPersistent&) = delete;
   TPersistent& operator=(const TPersistent&) = delete;
-  virtual ~TPersistent();
+  virtual ~TPersistent() = default;
 
   virtual const char* ClassName() const { return "TPersistent"; }
 
@@ -23,5 +23,9 @@ class TPersistent {
   TKeptProperties& Keep();
 
  private:
-  std::unique_ptr<TKeptProperties> kept_;
+  // Most objects hold none: freeing them costs no call.
+  struct KeptDeleter {
+    void operator()(TKeptProperties* kept) const;
+  };
+  std::unique_ptr<TKeptProperties, KeptDeleter> kept_;
 };
