@@ -363,6 +363,20 @@ TEST_F(ImportAction, RecordsSavesAndListsTheFormat) {
   }
 }
 
+TEST_F(ImportAction, AFormatOfAnotherInstallationComesInWithAllItHolds) {
+  // Saved by the original system on a later class library: scroll bars and
+  // border icons of the form, later report engine settings, explicit bounds.
+  const fs::path source = fs::path(TEST_SOURCE_DIR) / "fixtures" / "EtqArt_Gondola.dfm";
+  Import(source.u16string(), u"Góndola pasillo 4");
+  EXPECT_TRUE(services.MessageBoxes.empty());
+  EXPECT_EQ(Rows(), std::vector<std::u16string>{u"Góndola pasillo 4"});
+  // Written back as it came, under its new title.
+  std::string expected = ReadBytes(source);
+  const std::string title = "ReportTitle = 'G'#243'ndola 3x7'";
+  expected.replace(expected.find(title), title.size(), "ReportTitle = 'G'#243'ndola pasillo 4'");
+  EXPECT_EQ(ReadBytes(LabelSandbox::LabelsFolder() / "EtqArt_Góndola pasillo 4.dfm"), expected);
+}
+
 TEST_F(ImportAction, NothingIsStoredWithoutOkOrAFileName) {
   AddFormat("Cajas", SheetFormat(u"Cajas", 2, 50, 30));
   window->RefreshFormatList();
