@@ -135,11 +135,10 @@ TEST(TQRPrinter, PrintToThePdfPrinterWritesPagesAsTheyComeAndKeepsNone) {
     printer.SetCollate(c.collate);
     printer.PrintPagesAsAdded();
     printer.BeginDoc();
-    for (int n = 1; n <= 3; ++n) {
+    for (const char16_t* text : {u"P1", u"P2", u"P3"}) {
       QRTextItem t;
       t.Box = QRRectMm{Mm(20), Mm(20), Mm(100), Mm(20)};
-      t.Text = Utf8ToUnicode(std::to_string(n));
-      t.Text.insert(0, u"P");
+      t.Text = text;
       t.Font = QRFontSpec{u"DejaVu Sans", 20};
       printer.AddPage(QRPage{Mm(210), Mm(297), {t}});
     }
