@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "adapter/OstrevanMain.h"
 
@@ -160,6 +161,14 @@ bool TFKESTRAVA::event(QEvent* e) {
   return QWidget::event(e);
 }
 
+void TFKESTRAVA::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  // The batch starts on the first activation. Where no window manager
+  // activates a new window, or one denies the focus to a window its user did
+  // not start (the host starts this program), the window asks for it itself.
+  activateWindow();
+}
+
 void TFKESTRAVA::FormActivate() {
   TAdaptadorVerifactu& work = *adaptador_;
   // An activation while the run processes pending messages starts nothing.
@@ -220,7 +229,8 @@ void TFKESTRAVA::FormatSelected(int index) {
 void TFKESTRAVA::MainEnabled(bool enabled) { pnMain->setEnabled(enabled); }
 
 void TFKESTRAVA::ProgressReset(int maximum) {
-  pbProceso->setRange(0, maximum);
+  // A range of 0 to 0 is Qt's busy animation; an empty list shows an empty bar.
+  pbProceso->setRange(0, std::max(maximum, 1));
   pbProceso->setValue(0);
 }
 

@@ -78,6 +78,7 @@ class TFKESTRAVA : public QWidget, public TAdaptadorVista {
 
  protected:
   bool event(QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
 

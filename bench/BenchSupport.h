@@ -5,10 +5,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
+
+// 0 for no values.
+inline double Median(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  const std::size_t mid = values.size() / 2;
+  return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
 
 class TimeKeepingReporter : public benchmark::ConsoleReporter {
  public:
@@ -25,6 +34,15 @@ class TimeKeepingReporter : public benchmark::ConsoleReporter {
   double Time(const std::string& name) const {
     const auto it = times.find(name);
     return it == times.end() ? 0.0 : it->second;
+  }
+  // The median time of the runs whose names begin with `prefix`, for
+  // benchmarks registered once per round so that their rounds interleave; 0
+  // when none ran.
+  double MedianOf(const std::string& prefix) const {
+    std::vector<double> runs;
+    for (const auto& [name, t] : times)
+      if (name.rfind(prefix, 0) == 0) runs.push_back(t);
+    return Median(runs);
   }
   // The time of the first run whose name begins with `prefix` (the name
   // without its arguments and options); 0 when none ran.

@@ -1,7 +1,12 @@
 // links: labelfill hostdb
 // The article fill of 100,000 label records from a host statement of 100,000
 // rows, against a plain fetch of the same statement through the same client
-// library, in the same run. Prints the ratio of the fill's time to the fetch's.
+// library, in the same run. The three measurements take turns, round after
+// round (in the opposite order every other round), after a round that warms
+// the database's cache; each round gives the ratios of the fill's and the
+// host query's times to the plain fetch's, and the medians of those ratios
+// are the figures, since the rounds of a shared machine differ more than the
+// runs within a round.
 
 #include <benchmark/benchmark.h>
 #include <ibase.h>
@@ -173,20 +178,57 @@ void BM_QueryFetch(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(rows);
 }
 
-BENCHMARK(BM_QueryFetch)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_PlainFetch)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ArticleFill)->Unit(benchmark::kMillisecond)->Iterations(5);
+constexpr int kRounds = 9;
+
+std::string RunName(const char* measurement, int round) {
+  // Round 0 warms the cache and counts for nothing.
+  return std::string(round == 0 ? "Warmup/" : "") + measurement + "/round:" + std::to_string(round) + "/";
+}
+
+void Register() {
+  struct Measurement {
+    const char* name;
+    void (*run)(benchmark::State&);
+  };
+  const Measurement measurements[] = {
+      {"BM_PlainFetch", BM_PlainFetch}, {"BM_QueryFetch", BM_QueryFetch}, {"BM_ArticleFill", BM_ArticleFill}};
+  for (int round = 0; round <= kRounds; ++round) {
+    for (int i = 0; i < 3; ++i) {
+      const Measurement& m = measurements[round % 2 ? i : 2 - i];
+      const std::string name = RunName(m.name, round);
+      benchmark::RegisterBenchmark(name.substr(0, name.size() - 1).c_str(), m.run)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(1);
+    }
+  }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   TheSample();
+  Register();
   TimeKeepingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double fetch = reporter.TimeOf("BM_PlainFetch"), fill = reporter.TimeOf("BM_ArticleFill");
-  if (fetch > 0 && fill > 0)
-    std::printf("ratio article fill / plain fetch = %.2f (target <= 1.5)\n", fill / fetch);
+  std::vector<double> fillRatios;
+  std::vector<double> queryRatios;
+  for (int round = 1; round <= kRounds; ++round) {
+    const double fetch = reporter.TimeOf(RunName("BM_PlainFetch", round));
+    const double fill = reporter.TimeOf(RunName("BM_ArticleFill", round));
+    const double query = reporter.TimeOf(RunName("BM_QueryFetch", round));
+    if (fetch > 0 && fill > 0) fillRatios.push_back(fill / fetch);
+    if (fetch > 0 && query > 0) queryRatios.push_back(query / fetch);
+  }
+  if (!fillRatios.empty() && !queryRatios.empty()) {
+    std::printf("medians of %zu rounds: plain fetch %.0f ms, host query's fetch %.0f ms, article fill %.0f ms\n",
+                fillRatios.size(), reporter.MedianOf("BM_PlainFetch/"), reporter.MedianOf("BM_QueryFetch/"),
+                reporter.MedianOf("BM_ArticleFill/"));
+    std::printf("ratio host query's fetch / plain fetch = %.2f (median of the rounds' ratios)\n",
+                Median(queryRatios));
+    std::printf("ratio article fill / plain fetch = %.2f (median of the rounds' ratios; target <= 1.5)\n",
+                Median(fillRatios));
+  }
   benchmark::Shutdown();
   return 0;
 }

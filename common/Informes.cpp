@@ -1,5 +1,7 @@
 #include "common/Informes.h"
 
+#include <QApplication>
+
 #include "common/Dbfiltro.h"
 #include "common/uVistaPrevia.h"
 #include "platform/classes/TStringList.h"
@@ -83,7 +85,10 @@ void TInformes::AdjustReportForm(TQuickRep& report) {
 
 void TInformes::PreviewRun(TQuickRep& report) {
   report.OnPreview = [this](TComponent* sender) { ShowPreviewForm(sender); };
-  FVistaPrevia = new TFVistaPrevia(nullptr);
+  // The window belongs to no one, but a preview opened from a modal window
+  // (the label window as the host shows it) must be a window of that one:
+  // the modal window blocks the input of every other.
+  FVistaPrevia = new TFVistaPrevia(QApplication::activeModalWidget());
   try {
     FVistaPrevia->SetCaption(kPreviewCaption + report.ReportTitle());
     FVistaPrevia->FPreviewReport = &report;

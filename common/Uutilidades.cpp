@@ -1,5 +1,7 @@
 #include "common/Uutilidades.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 0x20; }
@@ -143,7 +145,9 @@ void NumericCodeKeyDown(TCustomEdit* edit, WORD& key, TShiftState shift, int wid
       return;
     case VK_DELETE:
       if (!text.IsEmpty() && p < width) {
-        const int removed = selection > 0 ? selection : 1;
+        // The character after the caret, if there is one: at the end of a
+        // short code nothing is removed and the caret stays.
+        const int removed = selection > 0 ? selection : std::min(1, text.Length() - p);
         text.Delete(p + 1, removed);
         StoreCode(edit, ZeroPad(text, width), p + removed);
       }

@@ -25,6 +25,7 @@
 #include "platform/ui/TAction.h"
 #include "platform/ui/TActionList.h"
 #include "platform/ui/TCustomEdit.h"
+#include "platform/ui/TDialogForm.h"
 #include "platform/ui/TQRPreview.h"
 
 TFVistaPrevia* FVistaPrevia = nullptr;
@@ -192,6 +193,7 @@ std::vector<QIcon> TFVistaPrevia::ToolBarImages() {
 TFVistaPrevia::TFVistaPrevia(QWidget* owner) : QMainWindow(owner) {
   // The window frees itself when it closes.
   setAttribute(Qt::WA_DeleteOnClose);
+  setFont(TDialogForm::DefaultFont());
   BuildForm();
   FormCreate();
   show();
@@ -391,10 +393,13 @@ void TFVistaPrevia::showEvent(QShowEvent* event) {
 void TFVistaPrevia::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   FormResize();
-  // A zoom button that is down names the zoom mode: the page keeps fitting
-  // the window as it grows to its maximised size or is resized.
-  if (ToolButton1->isChecked()) QRPreview1->ZoomToFit();
-  if (ToolButton3->isChecked()) QRPreview1->ZoomToWidth();
+}
+
+bool TFVistaPrevia::event(QEvent* event) {
+  // The actions' hints are tool tips: shown in the status bar they would
+  // cover its panels.
+  if (event->type() == QEvent::StatusTip) return true;
+  return QMainWindow::event(event);
 }
 
 void TFVistaPrevia::QRPreview1PageAvailable(QObject*, int) {
@@ -433,10 +438,6 @@ void TFVistaPrevia::Refresh() {
 
 void TFVistaPrevia::aZoomPaginaExecute(QObject*) {
   SetZoomButtons(ToolButton1);
-  QRPreview1->ZoomToFit();
-  QApplication::processEvents();
-  // The fit was measured on the view less the scroll bars of the zoom
-  // before; the whole page needs none, so measure again once they are gone.
   QRPreview1->ZoomToFit();
   QApplication::processEvents();
 }
@@ -548,8 +549,10 @@ void TFVistaPrevia::aGuardarExecute(QObject*) {
 }
 
 void TFVistaPrevia::aAbrirExecute(QObject*) {
-  if (!ExecuteFileDialog(OpenDialog1)) return;
   TQRPrinter* printer = QRPreview1->QRPrinter();
+  // The pages still to come would land behind the loaded ones.
+  if (printer != nullptr && printer->Status() == mpBusy) return;
+  if (!ExecuteFileDialog(OpenDialog1)) return;
   if (printer == nullptr) return;
   printer->Load(OpenDialog1.FileName);
   QRPreview1->SetPageNumber(1);
@@ -606,6 +609,7 @@ void TFVistaPrevia::ActionList1Update(QObject*) {
   const bool busy = printer != nullptr && printer->Status() == mpBusy;
   aImpConf->SetEnabled(!busy);
   aImp->SetEnabled(!busy);
+  aAbrir->SetEnabled(!busy);
 }
 
 void TFVistaPrevia::FormCloseQuery(QObject*, bool& canClose) {

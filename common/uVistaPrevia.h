@@ -95,6 +95,7 @@ class TFVistaPrevia : public QMainWindow {
   void FormClose(QObject* sender, TCloseAction& action);
 
  protected:
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

@@ -1,7 +1,5 @@
 // The label print run: "&Vista Previa" and "&Imprimir" of the label window.
 
-#include <cmath>
-
 #include "common/Informes.h"
 #include "labels/EtiquetasLIB.h"
 #include "labels/EtiquetasLIBRun.h"
@@ -10,6 +8,7 @@
 #include "labels/uFImpresionEtiquetas.h"
 #include "platform/classes/TStringList.h"
 #include "platform/data/TJvMemoryData.h"
+#include "platform/report/QRLabelSheet.h"
 #include "platform/report/TPrinter.h"
 #include "platform/report/TQRBand.h"
 #include "platform/report/TQuickRep.h"
@@ -35,12 +34,15 @@ class RunScope {
   TFEtiquetasLIB& window_;
 };
 
-// Labels of one column of a page: the usable length over the label height, truncated.
+// Labels of one column of a page: the usable length over the label height.
+// A column of a million labels or more is no sheet: its blank records would
+// never end, so it counts none.
 int RowsPerPage(const TQuickRep& report, const TQRCustomBand* detail) {
-  const double height = detail != nullptr ? detail->Size().Height() : 0;
-  if (!(height > 0)) return 0;
-  const double rows = std::trunc((report.Page().Length() - 2 * report.Page().TopMargin()) / height);
-  return rows > 0 && rows < 1e6 ? static_cast<int>(rows) : 0;
+  if (detail == nullptr) return 0;
+  const TQRPage& page = report.Page();
+  const int rows =
+      QRLabelSheet::RowsThatFit(Mm(page.Length() - 2 * page.TopMargin()), Mm(detail->Size().Height()));
+  return rows < 1000000 ? rows : 0;
 }
 
 }  // namespace
@@ -94,8 +96,7 @@ void TFEtiquetasLIB::PrintSelectedFormat() {
       ReadPageRecord(caption, *FIniEtiquetas, FPrinter, FLabelDataSet, *FImpresionEtiquetas);
   if (page->FRows > 1 && page->FColumns > 1 && !AskStartCell(this, page.get(), row, column)) return;
   const AnsiString fileName = AnsiString::FromUnicode(FIniEtiquetas->Formats()->Values(caption));
-  // A catalogue value naming anything but a file of the labels folder is not loaded.
-  if (!TFImpresionEtiquetas::IsFormatFileName(fileName) || !LoadFormatForPrint(fileName, row, column)) {
+  if (!LoadFormatForPrint(fileName, row, column)) {
     FImpresionEtiquetas->ReleaseReportJob();
     return;
   }

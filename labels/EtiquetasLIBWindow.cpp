@@ -24,6 +24,7 @@
 #include "platform/data/TIBQuery.h"
 #include "platform/data/TIBTransaction.h"
 #include "platform/data/TJvMemoryData.h"
+#include "platform/report/QRPrinters.h"
 #include "platform/report/TPrinter.h"
 #include "platform/rtl/FormatFloat.h"
 #include "platform/rtl/StrUtils.h"
@@ -125,7 +126,10 @@ TFEtiquetasLIB::~TFEtiquetasLIB() {
 void TFEtiquetasLIB::SelectPrinter() {
   const UnicodeString wanted = FIniEtiquetas->GetPrinter().ToUnicode();
   int index = -1;
-  if (!wanted.empty()) {
+  if (SameText(wanted, QRPrinters::kPdfPrinterName)) {
+    // Known without asking the system for its printers.
+    index = QRPrinters::kPdfPrinterIndex;
+  } else if (!wanted.empty()) {
     const std::vector<UnicodeString> printers = FPrinter->Printers();
     for (size_t i = 0; i < printers.size(); ++i) {
       if (SameText(printers[i], wanted)) {
@@ -262,13 +266,18 @@ void TFEtiquetasLIB::RefreshFormatList() {
   // The emptied list is painted before the format files are read.
   QCoreApplication::processEvents();
   const AnsiString mask("##0.#0 mm");
-  for (int i = 0; i < FIniEtiquetas->Formats()->Count(); ++i) {
-    const AnsiString name = AnsiString::FromUnicode(FIniEtiquetas->Formats()->Names(i));
+  // One read of the catalogue serves the whole list: reading it again for
+  // each row made the refresh cost the square of the number of formats.
+  TStringList formats;
+  formats.Assign(*FIniEtiquetas->Formats());
+  const AnsiString defaultFormat = FIniEtiquetas->GetDefaultFormat();
+  for (int i = 0; i < formats.Count(); ++i) {
+    const AnsiString name = AnsiString::FromUnicode(formats.Names(i));
     auto* item = new QTreeWidgetItem(LVEtiquetas);
     item->setText(0, Q(name));
     std::unique_ptr<TPaginaEtiqueta> page;
     try {
-      page = ReadPageRecord(name, *FIniEtiquetas, FPrinter, FLabelDataSet, *FImpresionEtiquetas);
+      page = ReadPageRecordFromFile(formats.ValueFromIndex(i), FPrinter, FLabelDataSet, *FImpresionEtiquetas);
     } catch (const Exception&) {
       // A file that cannot be read is listed with the values of a fresh record.
       page = std::make_unique<TPaginaEtiqueta>();
@@ -282,7 +291,7 @@ void TFEtiquetasLIB::RefreshFormatList() {
                          ? QString::fromStdU16String(FPageSizeNames->Strings(type))
                          : QString());
     page.reset();
-    if (name == FIniEtiquetas->GetDefaultFormat()) item->setSelected(true);
+    if (name == defaultFormat) item->setSelected(true);
   }
   UpdateActions();
 }

@@ -1,15 +1,14 @@
 #include "labels/PaginaEtiqueta.h"
 
-#include <cmath>
-#include <limits>
-
 #include "labels/TIniEtiquetas.h"
 #include "labels/uFImpresionEtiquetas.h"
 #include "platform/classes/TStringList.h"
+#include "platform/report/QRLabelSheet.h"
 #include "platform/report/TPrinter.h"
 #include "platform/report/TQRBand.h"
 #include "platform/report/TQuickRep.h"
 #include "platform/rtl/FormatFloat.h"
+#include "platform/rtl/FormatSettings.h"
 
 namespace {
 
@@ -31,14 +30,15 @@ double NotNegative(double value) {
   return value < 0 ? 0 : value;
 }
 
-// Whole labels of `labelHeight` in `usableHeight`, truncated; 1 when none
-// fit or the height is 0 (or no number), and never past what an int holds.
-int RowsThatFit(double usableHeight, double labelHeight) {
-  if (!(labelHeight > 0)) return 1;
-  const double rows = std::trunc(usableHeight / labelHeight);
-  if (!(rows >= 1)) return 1;
-  if (rows >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-  return static_cast<int>(rows);
+// The label height that a report's Hint holds. It is written with the
+// locale's decimal separator; a format written under another locale (another
+// login, another machine) holds the other one, and still reads.
+double HintHeight(const UnicodeString& hint) {
+  double height = 0;
+  if (TryStrToFloat(hint, height)) return height;
+  TFormatSettings other = FormatSettings();
+  other.DecimalSeparator = other.DecimalSeparator == u',' ? u'.' : u',';
+  return StrToFloat(hint, other);  // EConvertError names the text
 }
 
 // Releases the form's report job on every way out of a read.
@@ -124,14 +124,16 @@ void TPaginaEtiqueta::SetVerticalPitch(double value) {
 std::unique_ptr<TPaginaEtiqueta> ReadPageRecord(const AnsiString& formatName, TIniEtiquetas& catalogue,
                                                 TPrinter* printer, TDataSet* labelData,
                                                 TFImpresionEtiquetas& form) {
+  return ReadPageRecordFromFile(catalogue.Formats()->Values(formatName), printer, labelData, form);
+}
+
+std::unique_ptr<TPaginaEtiqueta> ReadPageRecordFromFile(const UnicodeString& fileName, TPrinter* printer,
+                                                        TDataSet* labelData, TFImpresionEtiquetas& form) {
   auto record = std::make_unique<TPaginaEtiqueta>();
-  const UnicodeString fileName = catalogue.Formats()->Values(formatName);
   form.SetStartRow(1);
   form.SetStartColumn(1);
   // A read leaves no report job behind, whatever its outcome.
   ReleaseJobOnExit release{form};
-  // A catalogue edited by hand may name a file elsewhere: it is not read.
-  if (!TFImpresionEtiquetas::IsFormatFileName(AnsiString::FromUnicode(fileName))) return record;
   if (!form.LoadFormat(AnsiString::FromUnicode(fileName), printer, labelData)) return record;
   TQuickRep* report = form.QuickRep;
   if (report == nullptr) return record;  // a file without a report named QuickRep
@@ -163,12 +165,13 @@ std::unique_ptr<TPaginaEtiqueta> ReadPageRecord(const AnsiString& formatName, TI
     const TQRCustomBand* band = report->BandOfType(rbDetail);
     report->SetHint(FloatToStr(band ? band->Size().Height() : 0.0));
   }
-  record->SetLabelHeight(StrToFloat(report->Hint()));  // EConvertError reaches the caller
+  record->SetLabelHeight(HintHeight(report->Hint()));
   record->SetLabelWidth(
       (record->FPageWidth - 2 * record->FSideMargin - (record->FColumns - 1) * page.ColumnSpace()) /
       record->FColumns);
   const double usableHeight = record->FPageHeight - 2 * record->FTopMargin;
-  record->SetRows(RowsThatFit(usableHeight, record->FLabelHeight));
+  // None that fits is stored as one row.
+  record->SetRows(QRLabelSheet::RowsThatFit(Mm(usableHeight), Mm(record->FLabelHeight)));
   record->SetHorizontalPitch(page.ColumnSpace() + record->FLabelWidth);
   record->SetVerticalPitch(usableHeight / record->FRows);
   record->FQuickRep = report;

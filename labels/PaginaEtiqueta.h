@@ -79,14 +79,19 @@ class TPaginaEtiqueta {
 };
 
 // Loads the catalogue's format `formatName` into `form` (start cell 1, 1)
-// and derives its geometry from the report's page and detail band. A format
-// that the catalogue lacks, whose file is missing or is no valid format
-// gives the record as constructed. The form keeps the format read and holds
-// no report job afterwards. EFOpenError when the file cannot be opened;
-// EConvertError when the report's Hint is not a number in this locale.
+// and derives its geometry from the report's page and detail band; a
+// catalogue value with a folder part names its file directly. A format that
+// the catalogue lacks, whose file is missing or is no valid format gives the
+// record as constructed. The form keeps the format read and holds no report
+// job afterwards. EFOpenError when the file cannot be opened; EConvertError
+// when the report's Hint is no number with either decimal separator.
 std::unique_ptr<TPaginaEtiqueta> ReadPageRecord(const AnsiString& formatName, TIniEtiquetas& catalogue,
                                                 TPrinter* printer, TDataSet* labelData,
                                                 TFImpresionEtiquetas& form);
+// The same from the file name that the catalogue gives for the format, for a
+// caller that has read the catalogue already.
+std::unique_ptr<TPaginaEtiqueta> ReadPageRecordFromFile(const UnicodeString& fileName, TPrinter* printer,
+                                                        TDataSet* labelData, TFImpresionEtiquetas& form);
 
 // Writes the record into the report the form holds; when the record has no
 // report, or the form holds none, a new, empty report is built first (the

@@ -62,6 +62,13 @@ void FitHeight(TPaginaEtiqueta& page, double height) {
   page.SetVerticalPitch(page.FLabelHeight);
 }
 
+// The fields show two decimals, the record holds what the re-fit rules
+// computed: a field that still shows the record's value gives that value
+// whole (34.625, not 34.63, which would lose a row); a typed one counts as typed.
+double FieldValue(const TJvSpinEdit* edit, double recordValue) {
+  return edit->Shows(recordValue) ? recordValue : edit->Value();
+}
+
 void BringToFront(QWidget* window) {
   if (window == nullptr) return;
   window->raise();
@@ -392,20 +399,21 @@ void TFConfigEtiqueta::ShowPage() {
 }
 
 void TFConfigEtiqueta::ReadPage() {
+  TPaginaEtiqueta& page = *FPageCopy;
   // In this order: each setter checks against the values already in the record.
-  FPageCopy->SetTopMargin(EMargenSuperior->Value());
-  FPageCopy->SetSideMargin(EMargenLateral->Value());
-  FPageCopy->SetPageType(cbTamPag->ItemIndex());
-  if (FPageCopy->FPageType == kCustomPage) {
-    FPageCopy->SetPageHeight(EAltoPagina->Value());
-    FPageCopy->SetPageWidth(EAnchoPagina->Value());
+  page.SetTopMargin(FieldValue(EMargenSuperior, page.FTopMargin));
+  page.SetSideMargin(FieldValue(EMargenLateral, page.FSideMargin));
+  page.SetPageType(cbTamPag->ItemIndex());
+  if (page.FPageType == kCustomPage) {
+    page.SetPageHeight(FieldValue(EAltoPagina, page.FPageHeight));
+    page.SetPageWidth(FieldValue(EAnchoPagina, page.FPageWidth));
   }
-  FPageCopy->SetColumns(Truncated(ENumeroHorizontal->Value()));
-  FPageCopy->SetRows(Truncated(ENumeroVertical->Value()));
-  FPageCopy->SetVerticalPitch(EExtremoVertical->Value());
-  FPageCopy->SetHorizontalPitch(EExtremoHorizontal->Value());
-  FPageCopy->SetLabelHeight(EAltoEtiqueta->Value());
-  FPageCopy->SetLabelWidth(EAnchoEtiqueta->Value());
+  page.SetColumns(Truncated(ENumeroHorizontal->Value()));
+  page.SetRows(Truncated(ENumeroVertical->Value()));
+  page.SetVerticalPitch(FieldValue(EExtremoVertical, page.FVerticalPitch));
+  page.SetHorizontalPitch(FieldValue(EExtremoHorizontal, page.FHorizontalPitch));
+  page.SetLabelHeight(FieldValue(EAltoEtiqueta, page.FLabelHeight));
+  page.SetLabelWidth(FieldValue(EAnchoEtiqueta, page.FLabelWidth));
 }
 
 void TFConfigEtiqueta::acAceptarExecute(TAction*) {
@@ -483,12 +491,20 @@ void TFConfigEtiqueta::FormClose(QObject*, TCloseAction& action) {
 
 void TFConfigEtiqueta::cbTamPagChange(QObject* sender) {
   if (FLoading || sender != cbTamPag) return;
-  FPageCopy->SetPageType(cbTamPag->ItemIndex());
-  if (FPageCopy->FPageType == kCustomPage) {
+  TPaginaEtiqueta& page = *FPageCopy;
+  const double width = page.FPageWidth;
+  const double height = page.FPageHeight;
+  page.SetPageType(cbTamPag->ItemIndex());
+  if (page.FPageType == kCustomPage) {
     // The custom size starts from the size shown.
-    FPageCopy->SetPageWidth(EAnchoPagina->Value());
-    FPageCopy->SetPageHeight(EAltoPagina->Value());
+    page.SetPageWidth(FieldValue(EAnchoPagina, width));
+    page.SetPageHeight(FieldValue(EAltoPagina, height));
   }
+  // The labels keep filling a page of another size; a format read back
+  // derives its label width and rows from the page, so labels that did not
+  // fill it would come back other than they were stored.
+  if (page.FPageWidth != width) FitWidth(page, UsableWidth(page));
+  if (page.FPageHeight != height) FitHeight(page, UsableHeight(page));
   ShowPage();
 }
 
@@ -638,6 +654,10 @@ void ShowStoredFormat(TFEtiquetasLIB& window, const AnsiString& name) {
 
 void NewLabelFormat(TFEtiquetasLIB& window) {
   auto record = std::make_unique<TPaginaEtiqueta>();
+  // A new format's labels fill its page, as the re-fit rules keep them: a
+  // label of 0 by 0 would be stored as one row of labels 70 mm wide.
+  FitWidth(*record, UsableWidth(*record));
+  FitHeight(*record, UsableHeight(*record));
   window.ApplyPageToFormat(*record);
   if (ShowConfigDialog(window, *record) != mrOk) return;
   window.ApplyPageToFormat(*record);

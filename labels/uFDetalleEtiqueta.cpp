@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,18 @@ const char16_t* const kAmountPrefix = u"I_M_P_";
 QColor ToQColor(TColor color) {
   const std::uint32_t rgb = ColorToRGB(color);
   return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+// The class library's scroll bar counts its maximum as the whole length,
+// the thumb (one page long) ending there; Qt's maximum is the thumb's last
+// position. These speak the class library's terms to a Qt scroll bar.
+void SetScrollLength(QScrollBar* bar, int length, int page) {
+  bar->setRange(0, std::max(0, length - page));
+  bar->setPageStep(page);
+}
+
+int ScrollLength(const QScrollBar* bar) {
+  return bar->maximum() + bar->pageStep();
 }
 
 bool StartsWith(const UnicodeString& text, const UnicodeString& prefix) {
@@ -407,8 +420,7 @@ void TFDetalleEtiqueta::FormShow() {
   } else {
     newWidth = kMaxFormWidth;
     const QSignalBlocker quiet(ScrollBar1);
-    ScrollBar1->setRange(0, pEtiqueta->width());
-    ScrollBar1->setPageStep(pCuerpoLeft->width());
+    SetScrollLength(ScrollBar1, pEtiqueta->width(), pCuerpoLeft->width());
     ScrollBar1->setValue(0);
     pEtiqueta->move(kPictureMargin - ScrollBar1->value(), pEtiqueta->y());
     ScrollBar1->show();
@@ -442,8 +454,7 @@ void TFDetalleEtiqueta::FormShow() {
   pListaCampos->resize(pListaCamposParent->width(), bottom);
   if (bottom > listArea) {
     const QSignalBlocker quiet(ScrollBar2);
-    ScrollBar2->setRange(0, bottom);
-    ScrollBar2->setPageStep(listArea);
+    SetScrollLength(ScrollBar2, bottom, listArea);
     ScrollBar2->setValue(0);
     pListaCampos->move(pListaCampos->x(), 0);
     ScrollBar2->show();
@@ -597,14 +608,14 @@ void TFDetalleEtiqueta::bFuenteClick(QObject*) {
 }
 
 void TFDetalleEtiqueta::ScrollBar1Scroll(QObject*, TScrollCode, int& scrollPos) {
-  if (scrollPos + ScrollBar1->pageStep() > ScrollBar1->maximum())
-    scrollPos = ScrollBar1->maximum() - ScrollBar1->pageStep();
+  if (scrollPos + ScrollBar1->pageStep() > ScrollLength(ScrollBar1))
+    scrollPos = ScrollLength(ScrollBar1) - ScrollBar1->pageStep();
   pEtiqueta->move(kPictureMargin - scrollPos, pEtiqueta->y());
 }
 
 void TFDetalleEtiqueta::ScrollBar2Scroll(QObject*, TScrollCode, int& scrollPos) {
-  if (scrollPos + ScrollBar2->pageStep() > ScrollBar2->maximum())
-    scrollPos = ScrollBar2->maximum() - ScrollBar2->pageStep();
+  if (scrollPos + ScrollBar2->pageStep() > ScrollLength(ScrollBar2))
+    scrollPos = ScrollLength(ScrollBar2) - ScrollBar2->pageStep();
   pListaCampos->move(pListaCampos->x(), -scrollPos);
 }
 

@@ -80,8 +80,7 @@ class TFImpresionEtiquetas : public TStreamedForm {
   // job, the printer's index and copies (printer may be null).
   bool LoadFormat(const AnsiString& name, TPrinter* printer, TDataSet* dataSet);
   // True for a name that is one file of the labels folder: not empty, no
-  // folder part, not "." or "..". What SaveFormat accepts, and what a name
-  // taken from the catalogue must be before it is loaded.
+  // folder part, not "." or "..". What SaveFormat accepts.
   static bool IsFormatFileName(const AnsiString& name);
 
   // FBoundDataSet forgotten and the report job freed; the report keeps its data set.

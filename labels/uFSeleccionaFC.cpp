@@ -95,6 +95,12 @@ void TStartCellPanel::SetColor(TColor color) {
   update();
 }
 
+void TStartCellPanel::SetFontColor(TColor color) {
+  if (fontColor_ == color) return;
+  fontColor_ = color;
+  update();
+}
+
 void TStartCellPanel::SetBevelWidth(int width) {
   bevelWidth_ = std::max(0, width);
   update();
@@ -119,7 +125,7 @@ void TStartCellPanel::paintEvent(QPaintEvent*) {
     inner.adjust(1, 1, -1, -1);
   }
   if (!caption_.empty()) {
-    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setPen(ToQColor(fontColor_));
     painter.setFont(font());
     painter.drawText(inner, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, ToQString(caption_));
   }
@@ -253,7 +259,7 @@ void TFSeleccionaFC::BuildSheetGrid() {
       auto* cell = new TStartCellPanel(pnPagina, pnPagina);
       cell->setObjectName(ToQString(u"pnNew" + ThreeDigits(r) + ThreeDigits(c)));
       cell->SetHint(ThreeDigits(r) + u":" + ThreeDigits(c));
-      cell->SetCaption(u" " + IntToStr(r) + u" : " + IntToStr(c));
+      cell->SetCaption(String(u" ").append(IntToStr(r)).append(u" : ").append(IntToStr(c)));
       cell->setFont(cellFont);
       cell->SetBevelWidth(bevel);
       cell->SetColor(colors::clWhite);
@@ -281,8 +287,12 @@ void TFSeleccionaFC::HighlightStartCell() {
   for (int r = 1; r <= FPageCopy->FRows; ++r) {
     for (int c = 1; c <= FPageCopy->FColumns; ++c) {
       // A dialog built without a record has no cells.
-      if (TStartCellPanel* cell = CellPanel(r, c))
-        cell->SetColor(r == row && c == column ? kLitColor : colors::clWhite);
+      if (TStartCellPanel* cell = CellPanel(r, c)) {
+        const bool lit = r == row && c == column;
+        cell->SetColor(lit ? kLitColor : colors::clWhite);
+        // Black on the lit blue cannot be read.
+        cell->SetFontColor(lit ? colors::clWhite : colors::clBlack);
+      }
     }
   }
 }

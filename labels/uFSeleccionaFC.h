@@ -41,6 +41,9 @@ class TStartCellPanel : public QFrame {
   void SetHint(const UnicodeString& hint);
   TColor Color() const { return color_; }
   void SetColor(TColor color);
+  // The colour of the caption (its font's colour).
+  TColor FontColor() const { return fontColor_; }
+  void SetFontColor(TColor color);
   // The soft bevel drawn inside the panel's edge (0: none).
   int BevelWidth() const { return bevelWidth_; }
   void SetBevelWidth(int width);
@@ -66,6 +69,7 @@ class TStartCellPanel : public QFrame {
   UnicodeString caption_;
   UnicodeString hint_;
   TColor color_ = colors::clBtnFace;
+  TColor fontColor_ = colors::clBlack;
   int bevelWidth_ = 0;
   TStartCellPanel* owner_ = nullptr;
   std::vector<TStartCellPanel*> components_;

@@ -54,13 +54,20 @@ std::string SystemErrorMessage(HRESULT hr) {
 
 UnicodeString CheckedCallMessage(HRESULT hr, std::u16string_view callText, std::string_view sourceFile, int line) {
   const std::string message = SystemErrorMessage(hr);
-  const UnicodeString file = Utf8ToUnicode(sourceFile);
-  const UnicodeString lineText = Utf8ToUnicode(std::to_string(line));
-  if (!message.empty())
-    return u"'" + UnicodeString(callText) + u"': " + Utf8ToUnicode(message) + u" @ " + file + u"/" + lineText;
-  char numbers[48];
-  std::snprintf(numbers, sizeof numbers, "%X (%d)", static_cast<unsigned>(hr), static_cast<int>(hr));
-  return u"(" + UnicodeString(callText) + u") Error: " + Utf8ToUnicode(numbers) + u" @ " + file + u"/" + lineText;
+  // Appended piece by piece: a text literal put in front of a temporary
+  // makes GCC 12 warn of an overlap that cannot happen (-Wrestrict).
+  UnicodeString text;
+  if (!message.empty()) {
+    text.append(u"'").append(callText).append(u"': ").append(Utf8ToUnicode(message));
+  } else {
+    char numbers[48];
+    std::snprintf(numbers, sizeof numbers, "%X (%d)", static_cast<unsigned>(hr), static_cast<int>(hr));
+    text.append(u"(").append(callText).append(u") Error: ").append(Utf8ToUnicode(numbers));
+  }
+  return text.append(u" @ ")
+      .append(Utf8ToUnicode(sourceFile))
+      .append(u"/")
+      .append(Utf8ToUnicode(std::to_string(line)));
 }
 
 HRESULT CheckCall(HRESULT hr, std::u16string_view callText, const char* sourceFile, int line) {

@@ -7,21 +7,30 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/automation/AutomationTypes.h"
+
+// Keys of a node that this server does not know (a later minor version's
+// additions), each with its value as JSON text, in file order. A save writes
+// them back after the known keys, so that they are not lost.
+using TUnknownKeys = std::vector<std::pair<std::string, std::string>>;
 
 struct TReportFont {
   UnicodeString Name = u"Arial";
   double Size = 10;
   bool Bold = false;
   bool Italic = false;
+  TUnknownKeys UnknownKeys{};
 };
 
 struct TReportField {
   UnicodeString Name;  // bare name: VERIFACTU_GUID
   CRFieldValueType Type = crStringField;
   std::int32_t Length = 0;  // characters of a string field, 0 when not given
+  TUnknownKeys UnknownKeys{};
 };
 
 struct TReportTable {
@@ -36,6 +45,7 @@ struct TReportTable {
   UnicodeString DatabaseName;
   UnicodeString UserId;
   std::vector<std::unique_ptr<TReportField>> Fields;
+  TUnknownKeys UnknownKeys{};
 
   TReportField* FindField(std::u16string_view name) const;
 };
@@ -49,17 +59,20 @@ struct TReportLink {
   CRLinkLookUpType LookUpType = crLTLookupParallel;
   bool PartialMatch = false;
   bool IndexInUse = false;
+  TUnknownKeys UnknownKeys{};
 };
 
 struct TReportFormula {
   UnicodeString Name;  // bare name: fVF_TextoAEAT
   UnicodeString Text;
+  TUnknownKeys UnknownKeys{};
 };
 
 struct TReportParameter {
   UnicodeString Name;  // bare name
   UnicodeString Prompt;
   CRFieldValueType Type = crStringField;
+  TUnknownKeys UnknownKeys{};
 };
 
 struct TReportObject {
@@ -80,6 +93,7 @@ struct TReportObject {
   // text) until the size is set; not stored in the file.
   bool AutoWidth = false;
   bool AutoHeight = false;
+  TUnknownKeys UnknownKeys{};
 };
 
 struct TReportSection {
@@ -89,6 +103,7 @@ struct TReportSection {
   bool Suppress = false;
   std::map<std::int32_t, UnicodeString> ConditionFormulas;  // by formula type; 0 is the suppress condition
   std::vector<std::unique_ptr<TReportObject>> Objects;
+  TUnknownKeys UnknownKeys{};
 
   // Grows the section so that it holds the object (never shrinks it).
   void Fit(const TReportObject& object);
@@ -101,6 +116,7 @@ struct TReportArea {
   bool ResetPageNumberAfter = false;
   UnicodeString GroupConditionField;  // group areas: {TABLE.FIELD} or {@formula}; may be empty
   std::vector<std::unique_ptr<TReportSection>> Sections;
+  TUnknownKeys UnknownKeys{};
 };
 
 // What a report document can refer to by a field text.
@@ -124,6 +140,8 @@ struct TReportDocument {
   std::vector<std::unique_ptr<TReportFormula>> Formulas;
   std::vector<std::unique_ptr<TReportParameter>> Parameters;
   std::vector<std::unique_ptr<TReportArea>> Areas;
+  TUnknownKeys UnknownKeys{};
+  TUnknownKeys UnknownOptionKeys{};  // of "options"
 
   TReportTable* FindTable(std::u16string_view name) const;
   TReportFormula* FindFormula(std::u16string_view name) const;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -12,7 +13,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <span>
 #include <sstream>
+#include <string_view>
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/FileUtils.h"
@@ -159,6 +162,42 @@ std::string Index(const std::string& where, const char* key, size_t i) {
   return Reader::Where(where, key) + "[" + std::to_string(i) + "]";
 }
 
+// The keys of each node that this server reads; any other is kept as it is.
+using KnownKeys = std::span<const std::string_view>;
+constexpr std::string_view kRootKeys[] = {"format",      "version",  "title",  "width",
+                                          "defaultFont", "options",  "tables", "links",
+                                          "parameters",  "formulas", "areas"};
+constexpr std::string_view kOptionKeys[] = {"displayProgressDialog", "verifyOnEveryPrint",
+                                            "enableParameterPrompting", "fieldMappingType"};
+constexpr std::string_view kFontKeys[] = {"name", "size", "bold", "italic"};
+constexpr std::string_view kTableKeys[] = {"name",         "location", "subLocation", "connection",
+                                           "tableType",    "dllName",  "serverName",  "serverType",
+                                           "databaseName", "userId",   "fields"};
+constexpr std::string_view kFieldKeys[] = {"name", "type", "length"};
+constexpr std::string_view kLinkKeys[] = {"source",   "destination", "sourceFields", "destinationFields",
+                                          "joinType", "lookupType",  "partialMatch", "indexInUse"};
+constexpr std::string_view kFormulaKeys[] = {"name", "text"};
+constexpr std::string_view kParameterKeys[] = {"name", "prompt", "type"};
+constexpr std::string_view kAreaKeys[] = {"name",       "kind",    "suppress", "resetPageNumberAfter",
+                                          "groupField", "sections"};
+constexpr std::string_view kSectionKeys[] = {"name", "width", "height", "suppress", "conditions", "objects"};
+constexpr std::string_view kObjectKeys[] = {"kind",   "name",      "left",     "top",  "width",
+                                            "height", "suppress",  "canGrow",  "text", "field",
+                                            "font",   "alignment", "textColor"};
+
+TUnknownKeys UnknownKeysOf(const Json& obj, KnownKeys known) {
+  TUnknownKeys unknown;
+  for (const auto& [key, value] : obj.items())
+    if (std::find(known.begin(), known.end(), key) == known.end()) unknown.emplace_back(key, value.dump());
+  return unknown;
+}
+
+// After the keys the server wrote; a key it wrote itself is never replaced.
+void PutUnknownKeys(Json& j, const TUnknownKeys& unknown) {
+  for (const auto& [key, value] : unknown)
+    if (!j.contains(key)) j[key] = Json::parse(value);
+}
+
 // "#RRGGBB" <-> 0x00BBGGRR
 std::string ColorText(OLE_COLOR c) {
   char text[8];
@@ -192,6 +231,7 @@ TReportFont ParseFont(const Json& obj, const char* key, const std::string& where
   font.Size = Reader::Number(*v, "size", at, fallback.Size, 0.01, 1000);
   font.Bold = Reader::Bool(*v, "bold", at, false);
   font.Italic = Reader::Bool(*v, "italic", at, false);
+  font.UnknownKeys = UnknownKeysOf(*v, kFontKeys);
   return font;
 }
 
@@ -217,6 +257,7 @@ void ParseTables(const Json& root, TReportDocument& doc) {
     table->ServerType = Reader::String(t, "serverType", at);
     table->DatabaseName = Reader::String(t, "databaseName", at);
     table->UserId = Reader::String(t, "userId", at);
+    table->UnknownKeys = UnknownKeysOf(t, kTableKeys);
     const Json& fields = Reader::Array(t, "fields", at);
     for (size_t k = 0; k < fields.size(); ++k) {
       const std::string fat = Index(at, "fields", k);
@@ -228,6 +269,7 @@ void ParseTables(const Json& root, TReportDocument& doc) {
       if (table->FindField(field->Name)) Corrupt(fat + ".name", "a second field named \"" + U8(field->Name) + "\"");
       field->Type = Reader::Enum(f, "type", fat, kValueTypes, crStringField);
       field->Length = Reader::Int(f, "length", fat, 0, 0, INT32_MAX);
+      field->UnknownKeys = UnknownKeysOf(f, kFieldKeys);
       table->Fields.push_back(std::move(field));
     }
     doc.Tables.push_back(std::move(table));
@@ -267,6 +309,7 @@ void ParseLinks(const Json& root, TReportDocument& doc) {
     link->LookUpType = Reader::Enum(l, "lookupType", at, kLookUpTypes, crLTLookupParallel);
     link->PartialMatch = Reader::Bool(l, "partialMatch", at, false);
     link->IndexInUse = Reader::Bool(l, "indexInUse", at, false);
+    link->UnknownKeys = UnknownKeysOf(l, kLinkKeys);
     doc.Links.push_back(std::move(link));
   }
 }
@@ -279,7 +322,7 @@ void ParseFormulasAndParameters(const Json& root, TReportDocument& doc) {
     const UnicodeString name = Reader::String(f, "name", at, true);
     if (!IsPlainName(name)) Corrupt(at + ".name", "a formula name holds letters, digits and _ only");
     if (doc.FindFormula(name)) Corrupt(at + ".name", "a second formula named \"" + U8(name) + "\"");
-    doc.AddFormula(name, Reader::String(f, "text", at));
+    doc.AddFormula(name, Reader::String(f, "text", at)).UnknownKeys = UnknownKeysOf(f, kFormulaKeys);
   }
   const Json& parameters = Reader::Array(root, "parameters", "");
   for (size_t i = 0; i < parameters.size(); ++i) {
@@ -289,7 +332,8 @@ void ParseFormulasAndParameters(const Json& root, TReportDocument& doc) {
     if (!IsPlainName(name)) Corrupt(at + ".name", "a parameter name holds letters, digits and _ only");
     for (const auto& other : doc.Parameters)
       if (other->Name == name) Corrupt(at + ".name", "a second parameter named \"" + U8(name) + "\"");
-    doc.AddParameter(name, Reader::String(p, "prompt", at), Reader::Enum(p, "type", at, kValueTypes, crStringField));
+    doc.AddParameter(name, Reader::String(p, "prompt", at), Reader::Enum(p, "type", at, kValueTypes, crStringField))
+        .UnknownKeys = UnknownKeysOf(p, kParameterKeys);
   }
 }
 
@@ -319,6 +363,7 @@ void ParseObject(const Json& o, const std::string& at, TReportDocument& doc, TRe
     object->Alignment = Reader::Enum(o, "alignment", at, kAlignments, crDefaultAlign);
     object->TextColor = ParseColor(o, "textColor", at);
   }
+  object->UnknownKeys = UnknownKeysOf(o, kObjectKeys);
   section.Objects.push_back(std::move(object));
 }
 
@@ -336,6 +381,7 @@ void ParseAreas(const Json& root, TReportDocument& doc) {
     area.GroupConditionField = Reader::String(a, "groupField", at);
     if (!area.GroupConditionField.empty() && !doc.ResolveField(area.GroupConditionField))
       Corrupt(at + ".groupField", "the report has no field " + U8(area.GroupConditionField));
+    area.UnknownKeys = UnknownKeysOf(a, kAreaKeys);
     const Json& sections = Reader::Array(a, "sections", at);
     for (size_t k = 0; k < sections.size(); ++k) {
       const std::string sat = Index(at, "sections", k);
@@ -346,6 +392,7 @@ void ParseAreas(const Json& root, TReportDocument& doc) {
       section.Width = Reader::Int(s, "width", sat, doc.Width, 0, INT32_MAX);
       section.Height = Reader::Int(s, "height", sat, 0, 0, INT32_MAX);
       section.Suppress = Reader::Bool(s, "suppress", sat, false);
+      section.UnknownKeys = UnknownKeysOf(s, kSectionKeys);
       if (const Json* conditions = Reader::Member(s, "conditions")) {
         Reader::Object(*conditions, sat + ".conditions");
         for (const auto& [key, value] : conditions->items()) {
@@ -453,6 +500,7 @@ Json FontJson(const TReportFont& font) {
   j["size"] = font.Size;
   j["bold"] = font.Bold;
   j["italic"] = font.Italic;
+  PutUnknownKeys(j, font.UnknownKeys);
   return j;
 }
 
@@ -493,7 +541,9 @@ std::unique_ptr<TReportDocument> Parse(std::string_view bytes) {
     doc->VerifyOnEveryPrint = Reader::Bool(*options, "verifyOnEveryPrint", "options", false);
     doc->EnableParameterPrompting = Reader::Bool(*options, "enableParameterPrompting", "options", true);
     doc->FieldMappingType = static_cast<CRFieldMappingType>(Reader::Int(*options, "fieldMappingType", "options", 0, 0, 2));
+    doc->UnknownOptionKeys = UnknownKeysOf(*options, kOptionKeys);
   }
+  doc->UnknownKeys = UnknownKeysOf(root, kRootKeys);
   ParseTables(root, *doc);
   ParseLinks(root, *doc);
   ParseFormulasAndParameters(root, *doc);
@@ -512,6 +562,7 @@ std::string Serialize(const TReportDocument& doc) {
                          {"verifyOnEveryPrint", doc.VerifyOnEveryPrint},
                          {"enableParameterPrompting", doc.EnableParameterPrompting},
                          {"fieldMappingType", static_cast<int>(doc.FieldMappingType)}};
+  PutUnknownKeys(root["options"], doc.UnknownOptionKeys);
   Json tables = Json::array();
   for (const auto& t : doc.Tables) {
     Json j;
@@ -531,9 +582,11 @@ std::string Serialize(const TReportDocument& doc) {
       fj["name"] = U8(f->Name);
       fj["type"] = Name(kValueTypes, f->Type);
       if (f->Length) fj["length"] = f->Length;
+      PutUnknownKeys(fj, f->UnknownKeys);
       fields.push_back(std::move(fj));
     }
     j["fields"] = std::move(fields);
+    PutUnknownKeys(j, t->UnknownKeys);
     tables.push_back(std::move(j));
   }
   root["tables"] = std::move(tables);
@@ -550,15 +603,23 @@ std::string Serialize(const TReportDocument& doc) {
     j["lookupType"] = Name(kLookUpTypes, l->LookUpType);
     j["partialMatch"] = l->PartialMatch;
     j["indexInUse"] = l->IndexInUse;
+    PutUnknownKeys(j, l->UnknownKeys);
     links.push_back(std::move(j));
   }
   root["links"] = std::move(links);
   Json parameters = Json::array();
-  for (const auto& p : doc.Parameters)
-    parameters.push_back(Json{{"name", U8(p->Name)}, {"prompt", U8(p->Prompt)}, {"type", Name(kValueTypes, p->Type)}});
+  for (const auto& p : doc.Parameters) {
+    Json j{{"name", U8(p->Name)}, {"prompt", U8(p->Prompt)}, {"type", Name(kValueTypes, p->Type)}};
+    PutUnknownKeys(j, p->UnknownKeys);
+    parameters.push_back(std::move(j));
+  }
   root["parameters"] = std::move(parameters);
   Json formulas = Json::array();
-  for (const auto& f : doc.Formulas) formulas.push_back(Json{{"name", U8(f->Name)}, {"text", U8(f->Text)}});
+  for (const auto& f : doc.Formulas) {
+    Json j{{"name", U8(f->Name)}, {"text", U8(f->Text)}};
+    PutUnknownKeys(j, f->UnknownKeys);
+    formulas.push_back(std::move(j));
+  }
   root["formulas"] = std::move(formulas);
   Json areas = Json::array();
   for (const auto& a : doc.Areas) {
@@ -596,15 +657,19 @@ std::string Serialize(const TReportDocument& doc) {
           oj["alignment"] = Name(kAlignments, o->Alignment);
           oj["textColor"] = ColorText(o->TextColor);
         }
+        PutUnknownKeys(oj, o->UnknownKeys);
         objects.push_back(std::move(oj));
       }
       sj["objects"] = std::move(objects);
+      PutUnknownKeys(sj, s->UnknownKeys);
       sections.push_back(std::move(sj));
     }
     j["sections"] = std::move(sections);
+    PutUnknownKeys(j, a->UnknownKeys);
     areas.push_back(std::move(j));
   }
   root["areas"] = std::move(areas);
+  PutUnknownKeys(root, doc.UnknownKeys);
   std::string out;
   Print(root, 0, out);
   return out + "\n";

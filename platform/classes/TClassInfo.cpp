@@ -73,18 +73,30 @@ const std::vector<const TPropInfo*>& AllProperties(const std::string& className)
   }
   if (chain.empty()) throw EClassNotFound(U("Class " + className + " not found"));
   std::reverse(chain.begin(), chain.end());
-  std::vector<const TPropInfo*> merged;
-  for (const TClassInfo* c : chain)
-    for (const TPropInfo& p : c->Properties) {
+  struct Declared {
+    const TPropInfo* prop;
+    std::size_t depth;  // of the class whose description it is
+  };
+  std::vector<Declared> merged;
+  for (std::size_t depth = 0; depth < chain.size(); ++depth)
+    for (const TPropInfo& p : chain[depth]->Properties) {
       auto same = std::find_if(merged.begin(), merged.end(),
-                               [&](const TPropInfo* q) { return SameIdent(q->Name, p.Name); });
+                               [&](const Declared& q) { return SameIdent(q.prop->Name, p.Name); });
       if (same != merged.end())
-        *same = &p;  // redeclared: new description, first place
+        *same = Declared{&p, depth};  // redeclared: new description, first place
       else
-        merged.push_back(&p);
+        merged.push_back(Declared{&p, depth});
     }
-  std::stable_partition(merged.begin(), merged.end(), [](const TPropInfo* p) { return !p->Defined; });
-  return r.order[key] = std::move(merged);
+  // Defined properties follow the published ones, a class's own before its
+  // parents' (a label's FontSize before the explicit bounds of every control).
+  const auto defined =
+      std::stable_partition(merged.begin(), merged.end(), [](const Declared& d) { return !d.prop->Defined; });
+  std::stable_sort(defined, merged.end(),
+                   [](const Declared& a, const Declared& b) { return a.depth > b.depth; });
+  std::vector<const TPropInfo*> order;
+  order.reserve(merged.size());
+  for (const Declared& d : merged) order.push_back(d.prop);
+  return r.order[key] = std::move(order);
 }
 
 namespace {

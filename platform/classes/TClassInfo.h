@@ -15,6 +15,8 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +25,8 @@
 
 #include "platform/classes/TFormTree.h"
 #include "platform/classes/TIdentMap.h"
+#include "platform/classes/TKeptObject.h"
+#include "platform/classes/TKeptProperties.h"
 #include "platform/classes/TPersistent.h"
 #include "platform/rtl/UnicodeString.h"
 
@@ -49,6 +53,12 @@ struct TPropInfo {
   std::string Name;
   TPropKind Kind = TPropKind::Integer;
   bool Defined = false;
+  // A property this system gives no meaning: its value is checked as its
+  // kind is read, kept in the object's TKeptProperties and written back as
+  // the file gave it (only when a file gave it). Kept objects are made when
+  // a file names one of their properties.
+  bool Kept = false;
+  bool AnyValue = false;  // kept whatever kind of value the file gives
   const TIdentMap* Idents = nullptr;
   // Ordinal kinds (Integer, Boolean, Enumeration, Set).
   std::function<std::int64_t(const TPersistent&)> GetOrd;
@@ -63,6 +73,9 @@ struct TPropInfo {
   std::function<void(TPersistent&, const UnicodeString&)> SetStr;
   // Object, Collection: the nested object (never null).
   std::function<TPersistent*(TPersistent&)> GetObject;
+  // Object: runs on the owner after a file set one of the object's
+  // properties (a font property clears ParentFont).
+  std::function<void(TPersistent&)> AfterSubProperty;
   // Binary: written when not empty.
   std::function<std::string(const TPersistent&)> GetBytes;
   std::function<void(TPersistent&, const std::string&)> SetBytes;
@@ -262,7 +275,44 @@ class TClassBuilder {
     return Add(std::move(p));
   }
 
+  // A published property without meaning here, kept as read (see TPropInfo::Kept).
+  // Without idents an enumeration or set takes any names.
+  TClassBuilder& Kept(const char* name, TPropKind kind, const TIdentMap* idents = nullptr) {
+    TPropInfo p = Base(name, kind);
+    p.Kept = true;
+    p.Idents = idents;
+    return Add(std::move(p));
+  }
+  // Kept events, in the order given: handler names of the root, checked and kept.
+  TClassBuilder& KeptEvents(std::initializer_list<const char*> names) {
+    for (const char* name : names) Kept(name, TPropKind::Method);
+    return *this;
+  }
+  // A kept property whose kind of value differs between versions of its class.
+  TClassBuilder& KeptAnyValue(const char* name) {
+    Kept(name, TPropKind::String);
+    info_.Properties.back().AnyValue = true;
+    return *this;
+  }
+  // A nested object of kept properties, made by `make` when a file names one.
+  TClassBuilder& KeptObject(const char* name, std::function<std::unique_ptr<TPersistent>()> make) {
+    TPropInfo p = Base(name, TPropKind::Object);
+    p.Kept = true;
+    p.GetObject = [key = std::string(name), make = std::move(make)](TPersistent& o) {
+      return &o.Keep().Object(key, make);
+    };
+    return Add(std::move(p));
+  }
+  // A nested object of the named class (TKeptObject), all of whose properties are kept.
+  TClassBuilder& KeptObject(const char* name, const char* className) {
+    return KeptObject(name, [className] { return std::make_unique<TKeptObject>(className); });
+  }
+
   // Modifiers of the property added last.
+  TClassBuilder& AfterSubProperty(std::function<void(T&)> after) {
+    info_.Properties.back().AfterSubProperty = [after](TPersistent& o) { after(CastMut(o)); };
+    return *this;
+  }
   TClassBuilder& Defined() {
     info_.Properties.back().Defined = true;
     return *this;
@@ -376,3 +426,10 @@ class TClassBuilder {
 
 // Names of pen styles, shared by the classes whose lines use them.
 const TIdentMap& PenStyleIdents();
+// Names of the class library's alignments and bidirectional modes, shared by
+// controls and fields.
+const TIdentMap& AlignmentIdents();
+const TIdentMap& BiDiModeIdents();
+// Names of form styles and window states, which reports also use for their preview.
+const TIdentMap& FormStyleIdents();
+const TIdentMap& WindowStateIdents();

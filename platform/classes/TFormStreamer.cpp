@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <typeinfo>
 
 #include "platform/classes/EReadError.h"
@@ -78,8 +79,17 @@ class Writer {
     const bool printing = printer_ && indent >= 0;
     for (const TPropInfo* p : props) {
       if (p->Stored && !p->Stored(obj)) continue;
+      if (p->Kept) {
+        // Written only as a file gave it.
+        const TKeptProperties* kept = obj.Kept();
+        if (!kept) continue;
+        if (p->Kind != TPropKind::Object) {
+          if (const TFormValue* v = kept->Find(p->Name)) Emit(*p, *v, path, out, indent);
+          continue;
+        }
+      }
       if (p->Kind == TPropKind::Object) {
-        TPersistent* sub = p->GetObject(obj);
+        TPersistent* sub = p->Kept ? obj.Kept()->FindObject(p->Name) : p->GetObject(obj);
         if (!sub) continue;
         const std::size_t keep = path.size();
         path += p->Name;
@@ -104,15 +114,30 @@ class Writer {
   }
 
  private:
+  void Emit(const TPropInfo& p, const TFormValue& v, const std::string& path, std::vector<TFormProperty>& out,
+            int indent) {
+    if (printer_ && indent >= 0) {
+      printer_->Property(path, p.Name, v, indent);
+      return;
+    }
+    TFormProperty& written = out.emplace_back();
+    written.Name = path + p.Name;
+    written.Value = v;
+  }
+
   // The writing order of an object's class, remembered by the address of
-  // its class name (a static text).
+  // its class name (a static text); without the kept properties for an
+  // object that holds none, as most do.
   const std::vector<const TPropInfo*>& PropertiesOf(const TPersistent& obj) {
     const char* cls = obj.ClassName();
-    for (const auto& [name, props] : orders_)
-      if (name == cls) return *props;
-    const auto& props = AllProperties(cls);
-    orders_.emplace_back(cls, &props);
-    return props;
+    for (const Order& o : orders_)
+      if (o.className == cls) return obj.Kept() ? *o.all : *o.withoutKept;
+    const auto& all = AllProperties(cls);
+    std::vector<const TPropInfo*>& withoutKept = withoutKept_.emplace_back();
+    for (const TPropInfo* p : all)
+      if (!p->Kept) withoutKept.push_back(p);
+    orders_.push_back(Order{cls, &all, &withoutKept});
+    return obj.Kept() ? all : withoutKept;
   }
 
   // Whole numbers, booleans and names printed straight from the object;
@@ -233,7 +258,15 @@ class Writer {
       }
       case TPropKind::Component: {
         const TComponent* target = p.GetComponent(obj);
-        if (!target) return false;
+        if (!target) {
+          // A reference the file made that could not be resolved (another
+          // form that was not there) goes back as it was.
+          const TKeptProperties* kept = obj.Kept();
+          const TFormValue* path = kept ? kept->Find(p.Name) : nullptr;
+          if (!path) return false;
+          v = *path;
+          return true;
+        }
         v.Ident = ReferencePath(*target);
         if (v.Ident.empty()) return false;
         v.Kind = TValueKind::Ident;
@@ -257,14 +290,20 @@ class Writer {
   const TComponent& root_;
   TTextFormPrinter* printer_;
   TFormValue scratch_;
-  std::vector<std::pair<const char*, const std::vector<const TPropInfo*>*>> orders_;
+  struct Order {
+    const char* className;
+    const std::vector<const TPropInfo*>* all;
+    const std::vector<const TPropInfo*>* withoutKept;
+  };
+  std::vector<Order> orders_;
+  std::deque<std::vector<const TPropInfo*>> withoutKept_;  // stays in place as it grows
 };
 
 // ---- reading ----------------------------------------------------------------
 
 class Reader : public TTextFormHandler {
  public:
-  explicit Reader(TComponent& root) : root_(root) {
+  Reader(TComponent& root, TFormStreamer::Unresolved* unresolved) : root_(root), unresolved_(unresolved) {
     root_.SetLoading(true);
     loading_.push_back(&root_);
     watcher_ = std::make_unique<Watcher>(this);
@@ -448,6 +487,7 @@ class Reader : public TTextFormHandler {
       TPersistent* sub = p->GetObject(obj);
       if (!sub) Fail("Property " + std::string(head) + " holds no object", line);
       Assign(*sub, path.substr(dot + 1), v, line, holder);
+      if (p->AfterSubProperty) p->AfterSubProperty(obj);
       return;
     }
     try {
@@ -477,33 +517,124 @@ class Reader : public TTextFormHandler {
     return p;
   }
 
-  static std::int64_t Ordinal(const TPropInfo& p, const TFormValue& v, int line) {
-    if (v.Kind == TValueKind::Integer) return v.Int;
-    if (v.Kind == TValueKind::Ident && p.Idents)
-      if (auto x = p.Idents->ValueOf(v.Ident)) return *x;
-    Fail("Invalid value of property " + p.Name, line);
+  // A whole number, or a name of the property's idents; 32 bits, signed or not.
+  static std::optional<std::int64_t> IntegerOf(const TPropInfo& p, const TFormValue& v) {
+    std::optional<std::int64_t> x;
+    if (v.Kind == TValueKind::Integer)
+      x = v.Int;
+    else if (v.Kind == TValueKind::Ident && p.Idents)
+      x = p.Idents->ValueOf(v.Ident);
+    if (x && (*x < INT32_MIN || *x > UINT32_MAX)) x.reset();
+    return x;
+  }
+
+  // Written as "True" and "False"; any case is accepted.
+  static std::optional<bool> BooleanOf(const TFormValue& v) {
+    if (v.Kind != TValueKind::Ident) return std::nullopt;
+    if (v.Ident == "False" || SameIdent(v.Ident, "False")) return false;
+    if (v.Ident == "True" || SameIdent(v.Ident, "True")) return true;
+    return std::nullopt;
+  }
+
+  // The one kind of value that properties of these kinds take.
+  static TValueKind ValueKindOf(TPropKind kind) {
+    switch (kind) {
+      case TPropKind::Float:
+        return TValueKind::Float;
+      case TPropKind::Binary:
+        return TValueKind::Binary;
+      case TPropKind::List:
+        return TValueKind::List;
+      case TPropKind::Collection:
+        return TValueKind::Collection;
+      default:
+        return TValueKind::String;
+    }
+  }
+
+  // A handler of the root by name: the root's published one, or, for a root
+  // that takes any name, none (noted as not resolved).
+  const TMethodEntry* Handler(const std::string& name, int line) {
+    if (const TMethodEntry* m = FindMethod(root_.ClassName(), name)) return m;
+    if (!FindHook(root_.ClassName(), &TClassInfo::AnyHandler))
+      Fail("Handler " + name + " not found in " + root_.ClassName(), line);
+    if (unresolved_) Note(unresolved_->Handlers, name);
+    return nullptr;
+  }
+
+  static void Note(std::vector<std::string>& names, const std::string& name) {
+    for (const std::string& n : names)
+      if (SameIdent(n, name)) return;
+    names.push_back(name);
+  }
+
+  // A property without meaning here: the value must be one the class library
+  // reads for its kind; it is then kept as written.
+  void Keep(TPersistent& obj, const TPropInfo& p, const TFormValue& v, int line) {
+    if (!p.AnyValue) CheckKept(p, v, line);
+    obj.Keep().Set(p.Name, v);
+  }
+
+  void CheckKept(const TPropInfo& p, const TFormValue& v, int line) {
+    auto bad = [&]() { Fail("Invalid value of property " + p.Name, line); };
+    const bool ident = v.Kind == TValueKind::Ident;
+    switch (p.Kind) {
+      case TPropKind::Integer:
+        if (!IntegerOf(p, v)) bad();
+        break;
+      case TPropKind::Boolean:
+        if (!BooleanOf(v)) bad();
+        break;
+      case TPropKind::Enumeration:
+        if (!ident || (p.Idents && !p.Idents->ValueOf(v.Ident))) bad();
+        break;
+      case TPropKind::Set:
+        if (v.Kind != TValueKind::Set) bad();
+        if (p.Idents)
+          for (const std::string& e : v.Set)
+            if (!p.Idents->ValueOf(e)) Fail("Invalid set element " + e + " of property " + p.Name, line);
+        break;
+      case TPropKind::Float:
+        if (v.Kind != TValueKind::Integer && v.Kind != ValueKindOf(p.Kind)) bad();  // 5 for 5.0
+        break;
+      case TPropKind::String:
+      case TPropKind::Binary:
+      case TPropKind::List:
+      case TPropKind::Collection:
+        if (v.Kind != ValueKindOf(p.Kind)) bad();
+        break;
+      case TPropKind::Method:
+        if (!ident) bad();
+        Handler(v.Ident, line);
+        break;
+      case TPropKind::Component:
+        if (!ident) bad();
+        break;
+      case TPropKind::Object:
+        bad();
+    }
   }
 
   void Set(TPersistent& obj, const TPropInfo& p, const TFormValue& v, int line, TComponent* holder) {
+    if (p.Kept) {
+      Keep(obj, p, v, line);
+      return;
+    }
     auto bad = [&]() { Fail("Invalid value of property " + p.Name, line); };
     switch (p.Kind) {
       case TPropKind::Integer: {
-        const std::int64_t x = Ordinal(p, v, line);
-        if (x < INT32_MIN || x > UINT32_MAX) bad();
+        const std::optional<std::int64_t> x = IntegerOf(p, v);
+        if (!x) bad();
         // Values written as unsigned 32-bit (colours $80000008) read back as the same int.
-        p.SetOrd(obj, static_cast<std::int32_t>(static_cast<std::uint32_t>(x)));
+        p.SetOrd(obj, static_cast<std::int32_t>(static_cast<std::uint32_t>(*x)));
         return;
       }
-      case TPropKind::Boolean:
-        if (v.Kind != TValueKind::Ident) bad();
-        // Written as "True" and "False"; any case is accepted.
-        if (v.Ident == "False" || SameIdent(v.Ident, "False"))
-          p.SetOrd(obj, 0);
-        else if (v.Ident == "True" || SameIdent(v.Ident, "True"))
-          p.SetOrd(obj, 1);
-        else
-          bad();
+      case TPropKind::Boolean: {
+        const std::optional<bool> b = BooleanOf(v);
+        if (!b) bad();
+        p.SetOrd(obj, *b ? 1 : 0);
         return;
+      }
       case TPropKind::Enumeration: {
         if (v.Kind != TValueKind::Ident) bad();
         auto x = p.Idents->ValueOf(v.Ident);
@@ -555,12 +686,11 @@ class Reader : public TTextFormHandler {
       }
       case TPropKind::Method: {
         if (v.Kind != TValueKind::Ident) bad();
-        const TMethodEntry* m = FindMethod(root_.ClassName(), v.Ident);
-        if (!m && p.BindPlaceholder && FindHook(root_.ClassName(), &TClassInfo::AnyHandler)) {
+        const TMethodEntry* m = Handler(v.Ident, line);
+        if (!m) {
           p.BindPlaceholder(obj, v.Ident);
           return;
         }
-        if (!m) Fail("Handler " + v.Ident + " not found in " + root_.ClassName(), line);
         if (!p.BindMethod(obj, *m, root_)) Fail("Handler " + v.Ident + " does not fit event " + p.Name, line);
         return;
       }
@@ -598,7 +728,13 @@ class Reader : public TTextFormHandler {
     for (const Fixup& f : fixups_) {
       if (f.holder != &root_ && !watcher_->Alive(f.holder)) continue;
       TComponent* target = Resolve(f.path);
-      if (!target) continue;  // another form not present: left unset
+      if (!target) {
+        // Another form that is not there: left unset, and kept to be written back.
+        f.object->Keep().Set(f.prop->Name, TFormValue::OfIdent(f.path));
+        if (unresolved_) Note(unresolved_->References, f.path);
+        continue;
+      }
+      if (TKeptProperties* kept = f.object->Kept()) kept->Remove(f.prop->Name);
       try {
         f.prop->SetComponent(*f.object, target);
       } catch (const std::exception&) {
@@ -608,6 +744,7 @@ class Reader : public TTextFormHandler {
   }
 
   TComponent& root_;
+  TFormStreamer::Unresolved* unresolved_;
   std::vector<TComponent*> created_;
   std::vector<TComponent*> loading_;
   std::vector<Fixup> fixups_;
@@ -844,8 +981,8 @@ TFormObject TFormStreamer::ComponentToTree(const TComponent& root) {
   return w.Component(root);
 }
 
-void TFormStreamer::TreeToComponent(const TFormObject& tree, TComponent& root) {
-  Reader r(root);
+void TFormStreamer::TreeToComponent(const TFormObject& tree, TComponent& root, Unresolved* unresolved) {
+  Reader r(root, unresolved);
   r.Read(tree);
 }
 
@@ -875,7 +1012,7 @@ void TFormStreamer::ReadComponentFromText(std::string_view text, TComponent& roo
   } inUse(file);
   file.Reserve(text.size());
   ParseTextForm(text, &file);
-  Reader r(root);
+  Reader r(root, nullptr);
   file.Replay(r);
   r.Finish();
 }

@@ -14,14 +14,23 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/classes/TComponent.h"
 #include "platform/classes/TFormTree.h"
 
 class TFormStreamer {
  public:
+  // What a read left unresolved, each name once: handlers taken by a root
+  // that accepts any name, and references to components that were not
+  // found (kept, and written back as they were).
+  struct Unresolved {
+    std::vector<std::string> Handlers;
+    std::vector<std::string> References;
+  };
+
   static TFormObject ComponentToTree(const TComponent& root);
-  static void TreeToComponent(const TFormObject& tree, TComponent& root);
+  static void TreeToComponent(const TFormObject& tree, TComponent& root, Unresolved* unresolved = nullptr);
 
   // Text (bytes of a form file) to and from a root.
   static std::string WriteComponentToText(const TComponent& root);

@@ -1,15 +1,21 @@
 #include "platform/classes/TIniFile.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <QString>
 #include <QStringView>
 #include <cerrno>
 #include <cstdint>
+#include <list>
 #include <optional>
-#include <vector>
+#include <unordered_map>
 
 #include "platform/classes/TStringList.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/FileUtils.h"
 
 namespace {
 
@@ -23,13 +29,29 @@ std::u16string_view TrimView(std::u16string_view s) {
   return s;
 }
 
-bool SameName(std::u16string_view a, std::u16string_view b) {
-  return QStringView(a.data(), static_cast<qsizetype>(a.size()))
-             .compare(QStringView(b.data(), static_cast<qsizetype>(b.size())), Qt::CaseInsensitive) == 0;
+// Names match without regard to case: two names are the same name exactly
+// when their case-folded forms are equal, which key the look-ups.
+std::u16string FoldName(std::u16string_view name) {
+  std::u16string folded(name);
+  bool ascii = true;
+  for (char16_t& c : folded) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    ascii = ascii && c < 0x80;
+  }
+  if (ascii) return folded;  // the usual names, without a round trip through Qt
+  return QStringView(name.data(), static_cast<qsizetype>(name.size())).toString().toCaseFolded().toStdU16String();
 }
 
 bool HasBreakOrNul(std::u16string_view s) {
   return s.find_first_of(std::u16string_view(u"\r\n\0", 3)) != std::u16string_view::npos;
+}
+
+// The name of a "name=value" line that could be a key; empty for any other line.
+std::u16string_view KeyNameOf(std::u16string_view line) {
+  const std::u16string_view t = TrimView(line);
+  const auto eq = t.find(u'=');
+  if (t.empty() || t.front() == u';' || eq == std::u16string_view::npos) return {};
+  return TrimView(t.substr(0, eq));
 }
 
 // One line of the file. Keys carry their trimmed name and value; every other
@@ -41,45 +63,85 @@ struct Entry {
   String raw;
 };
 
+using Lines = std::list<Entry>;
+
+// Lines are a list and keys are found through a hash of their folded names,
+// so that reading a file takes time in proportion to its size.
 struct Section {
   bool hasHeader = false;
   String name;
   String header;
-  std::vector<Entry> entries;
+  Lines entries;
+  std::unordered_map<std::u16string, Lines::iterator> keys;  // folded name -> its live key
+  std::optional<Lines::iterator> lastKey;
 
   // Where a new key goes: after the last key, before trailing blank lines and comments.
-  size_t AfterLastKey() const {
-    size_t at = 0;
-    for (size_t i = 0; i < entries.size(); ++i)
-      if (entries[i].isKey) at = i + 1;
-    return at;
-  }
+  Lines::iterator AfterLastKey() { return lastKey ? std::next(*lastKey) : entries.begin(); }
 
   // The live key of that name: the first one.
   Entry* Find(std::u16string_view key) {
-    for (Entry& e : entries)
-      if (e.isKey && SameName(e.name, key)) return &e;
-    return nullptr;
+    const auto it = keys.find(FoldName(key));
+    return it == keys.end() ? nullptr : &*it->second;
+  }
+
+  // Puts the line before `at`; a key must come after every key already there.
+  void Insert(Lines::iterator at, Entry entry, const std::u16string& folded = {}) {
+    const auto it = entries.insert(at, std::move(entry));
+    if (!it->isKey) return;
+    keys.emplace(folded, it);
+    lastKey = it;
+  }
+
+  // Every line of that name goes, the inert repeats too, so the key is gone for good.
+  bool EraseLinesNamed(std::u16string_view key) {
+    const std::u16string folded = FoldName(key);
+    bool removed = false;
+    for (auto it = entries.begin(); it != entries.end();) {
+      const std::u16string_view name = KeyNameOf(it->raw);
+      if (!name.empty() && FoldName(name) == folded) {
+        it = entries.erase(it);
+        removed = true;
+      } else {
+        ++it;
+      }
+    }
+    if (!removed) return false;
+    keys.erase(folded);
+    lastKey.reset();
+    for (auto it = entries.begin(); it != entries.end(); ++it)
+      if (it->isKey) lastKey = it;
+    return true;
   }
 };
 
 struct Document {
   TTextEncoding encoding = TTextEncoding::Ansi;
-  std::vector<Section> sections;  // the first one holds the lines before any header
+  std::list<Section> sections;  // the first one holds the lines before any header
+  std::unordered_map<std::u16string, Section*> headed;  // folded name -> section
 
   Section* Find(std::u16string_view name) {
-    for (Section& s : sections)
-      if (s.hasHeader && SameName(s.name, name)) return &s;
-    return nullptr;
+    const auto it = headed.find(FoldName(name));
+    return it == headed.end() ? nullptr : it->second;
+  }
+
+  Section& NewSection(const String& name, const String& header) {
+    Section& s = sections.emplace_back(Section{true, name, header, {}, {}, {}});
+    headed.emplace(FoldName(name), &s);
+    return s;
+  }
+
+  void Erase(Section* section) {
+    headed.erase(FoldName(section->name));
+    sections.remove_if([section](const Section& s) { return &s == section; });
   }
 
   void Parse(const TStringList& lines) {
     sections.clear();
-    sections.emplace_back();
-    size_t current = 0;
+    headed.clear();
+    Section* current = &sections.emplace_back();
     // Lines of a repeated section go after the last key of its first
     // appearance, so that comments before the next section stay there.
-    std::optional<size_t> insertAt;
+    std::optional<Lines::iterator> insertAt;
     for (int i = 0; i < lines.Count(); ++i) {
       const String& line = lines[i];
       const std::u16string_view t = TrimView(line);
@@ -88,11 +150,10 @@ struct Document {
         if (close != std::u16string_view::npos) {
           const String name(TrimView(t.substr(1, close - 1)));
           if (Section* existing = Find(name)) {
-            current = static_cast<size_t>(existing - sections.data());
+            current = existing;
             insertAt = existing->AfterLastKey();
           } else {
-            sections.push_back(Section{true, name, line, {}});
-            current = sections.size() - 1;
+            current = &NewSection(name, line);
             insertAt.reset();
           }
           continue;
@@ -100,21 +161,18 @@ struct Document {
       }
       Entry e;
       e.raw = line;
-      const auto eq = t.find(u'=');
-      if (!t.empty() && t.front() != u';' && eq != std::u16string_view::npos) {
-        const std::u16string_view name = TrimView(t.substr(0, eq));
-        // Only the first appearance of a key in a section is a key.
-        if (!name.empty() && sections[current].hasHeader && !sections[current].Find(name)) {
+      std::u16string folded;
+      const std::u16string_view name = KeyNameOf(line);
+      // Only the first appearance of a key in a section is a key.
+      if (!name.empty() && current->hasHeader) {
+        folded = FoldName(name);
+        if (!current->keys.contains(folded)) {
           e.isKey = true;
           e.name = String(name);
-          e.value = String(TrimView(t.substr(eq + 1)));
+          e.value = String(TrimView(t.substr(t.find(u'=') + 1)));
         }
       }
-      std::vector<Entry>& entries = sections[current].entries;
-      if (insertAt)
-        entries.insert(entries.begin() + static_cast<std::ptrdiff_t>((*insertAt)++), std::move(e));
-      else
-        entries.push_back(std::move(e));
+      current->Insert(insertAt ? *insertAt : current->entries.end(), std::move(e), folded);
     }
   }
 
@@ -133,9 +191,8 @@ struct Document {
     for (Section& s : sections)
       if (s.hasHeader || !s.entries.empty()) last = &s;
     if (last && (last->entries.empty() ? last->hasHeader : !TrimView(last->entries.back().raw).empty()))
-      last->entries.push_back(Entry{false, String(), String(), String()});
-    sections.push_back(Section{true, name, u"[" + name + u"]", {}});
-    return sections.back();
+      last->Insert(last->entries.end(), Entry{false, String(), String(), String()});
+    return NewSection(name, u"[" + name + u"]");
   }
 };
 
@@ -248,6 +305,46 @@ bool SaveDocument(const String& fileName, const Document& doc) {
   return true;
 }
 
+// Held for each change of the file, so that the read, the change and the
+// replacement are one step for every process that writes it: concurrent
+// writers of other keys then lose nothing. The lock is on a file beside the
+// ini file, which itself is replaced by every write. A lock that cannot be had
+// (no folder, a folder that cannot be written) is passed over: the write then
+// fails as it would have.
+class FileLock {
+ public:
+  explicit FileLock(const String& fileName) {
+    const std::string path = FileNameToSystem(fileName) + ".lock";
+    // Never through a link that someone else put in a shared folder.
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // Made by another user of a shared folder: reading it is enough to lock it.
+    if (fd_ < 0 && errno == EACCES) fd_ = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~FileLock() {
+    if (fd_ >= 0) ::close(fd_);  // which releases the lock
+  }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+enum class ChangeResult { Unchanged, Written, Failed };
+
+// Reads the file, lets `change` edit it (true when there is something to
+// write) and replaces it, all under the file's lock.
+template <typename Change>
+ChangeResult ChangeFile(const String& fileName, Change&& change) {
+  const FileLock lock(fileName);
+  Document doc;
+  if (!LoadForWrite(fileName, doc)) return ChangeResult::Failed;
+  if (!change(doc)) return ChangeResult::Unchanged;
+  return SaveDocument(fileName, doc) ? ChangeResult::Written : ChangeResult::Failed;
+}
+
 bool ValidSection(std::u16string_view section) {
   return !TrimView(section).empty() && !HasBreakOrNul(section);
 }
@@ -269,23 +366,22 @@ String TIniFile::ReadString(const String& section, const String& ident, const St
 
 void TIniFile::WriteString(const String& section, const String& ident, const String& value) {
   if (!ValidSection(section) || !ValidKey(ident) || HasBreakOrNul(value)) WriteError();
-  Document doc;
-  if (!LoadForWrite(fileName_, doc)) WriteError();
   const String sectionName(TrimView(section));
   const String key(TrimView(ident));
-  Section* s = doc.Find(sectionName);
-  if (!s) s = &doc.AddSection(sectionName);
-  if (Entry* e = s->Find(key)) {
-    if (e->value == value) return;  // nothing changes, nothing to write
-    e->value = value;
-    e->raw = e->name + u"=" + value;
-  } else {
-    // After the last key, so that blank lines and comments before the next section stay there.
-    const size_t at = s->AfterLastKey();
-    s->entries.insert(s->entries.begin() + static_cast<std::ptrdiff_t>(at),
-                      Entry{true, key, value, key + u"=" + value});
-  }
-  if (!SaveDocument(fileName_, doc)) WriteError();
+  const ChangeResult result = ChangeFile(fileName_, [&](Document& doc) {
+    Section* s = doc.Find(sectionName);
+    if (!s) s = &doc.AddSection(sectionName);
+    if (Entry* e = s->Find(key)) {
+      if (e->value == value) return false;  // nothing changes, nothing to write
+      e->value = value;
+      e->raw = e->name + u"=" + value;
+    } else {
+      // After the last key, so that blank lines and comments before the next section stay there.
+      s->Insert(s->AfterLastKey(), Entry{true, key, value, key + u"=" + value}, FoldName(key));
+    }
+    return true;
+  });
+  if (result == ChangeResult::Failed) WriteError();
 }
 
 int TIniFile::ReadInteger(const String& section, const String& ident, int defaultValue) const {
@@ -335,36 +431,19 @@ void TIniFile::ReadSectionValues(const String& section, TStrings& strings) const
 }
 
 void TIniFile::EraseSection(const String& section) {
-  Document doc;
-  if (!LoadForWrite(fileName_, doc)) WriteError();
-  Section* s = doc.Find(TrimView(section));
-  if (!s) return;
-  doc.sections.erase(doc.sections.begin() + (s - doc.sections.data()));
-  if (!SaveDocument(fileName_, doc)) WriteError();
+  const ChangeResult result = ChangeFile(fileName_, [&](Document& doc) {
+    Section* s = doc.Find(TrimView(section));
+    if (s) doc.Erase(s);
+    return s != nullptr;
+  });
+  if (result == ChangeResult::Failed) WriteError();
 }
 
 void TIniFile::DeleteKey(const String& section, const String& ident) {
-  Document doc;
-  if (!LoadForWrite(fileName_, doc)) return;
-  Section* s = doc.Find(TrimView(section));
-  if (!s) return;
-  // Every line of that name goes, the inert repeats too, so the key is gone for good.
-  const std::u16string_view key = TrimView(ident);
-  bool removed = false;
-  for (size_t i = 0; i < s->entries.size();) {
-    const Entry& e = s->entries[i];
-    const std::u16string_view t = TrimView(e.raw);
-    const auto eq = t.find(u'=');
-    const bool named = !t.empty() && t.front() != u';' && eq != std::u16string_view::npos &&
-                       SameName(TrimView(t.substr(0, eq)), key);
-    if (named) {
-      s->entries.erase(s->entries.begin() + static_cast<std::ptrdiff_t>(i));
-      removed = true;
-    } else {
-      ++i;
-    }
-  }
-  if (removed) SaveDocument(fileName_, doc);
+  ChangeFile(fileName_, [&](Document& doc) {
+    Section* s = doc.Find(TrimView(section));
+    return s && s->EraseLinesNamed(TrimView(ident));
+  });
 }
 
 bool TIniFile::SectionExists(const String& section) const {

@@ -7,6 +7,9 @@
 //   after the last key of its section, a new section at the end of the file;
 // - nothing is cached: every read reads the file, every write rewrites it at
 //   once, atomically (whole new content beside it, then a rename);
+// - each write reads, changes and replaces the file under an advisory lock on
+//   the file's name plus ".lock" beside it, so that processes writing other
+//   keys of the same file at once keep every key; reads take no lock;
 // - a missing (or unreadable) file, section or key reads as the default;
 // - a write that cannot be made raises EIniFileException "Unable to write to <file>";
 // - the file is ANSI (Windows-1252); a file that starts with a UTF-8 or UTF-16

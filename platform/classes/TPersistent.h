@@ -3,6 +3,10 @@
 // class live in a table registered by class name (TClassInfo), so ClassName
 // is what links an object to its streaming description.
 
+#include <memory>
+
+class TKeptProperties;
+
 class TPersistent {
  public:
   TPersistent() = default;
@@ -11,4 +15,17 @@ class TPersistent {
   virtual ~TPersistent() = default;
 
   virtual const char* ClassName() const { return "TPersistent"; }
+
+  // The published properties without meaning here that a form file gave
+  // this object (nullptr when it gave none), kept to be written back.
+  const TKeptProperties* Kept() const { return kept_.get(); }
+  TKeptProperties* Kept() { return kept_.get(); }
+  TKeptProperties& Keep();
+
+ private:
+  // Most objects hold none: freeing them costs no call.
+  struct KeptDeleter {
+    void operator()(TKeptProperties* kept) const;
+  };
+  std::unique_ptr<TKeptProperties, KeptDeleter> kept_;
 };

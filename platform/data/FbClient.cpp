@@ -1,10 +1,45 @@
 #include "platform/data/FbClient.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/StrUtils.h"
 
+namespace {
+
+bool HasDefaultAction(int signal) {
+  struct sigaction action {};
+  return sigaction(signal, nullptr, &action) == 0 && (action.sa_flags & SA_SIGINFO) == 0 &&
+         action.sa_handler == SIG_DFL;
+}
+
+// Runs on the client's shutdown thread. Which of the two signals came is not
+// told; either ends the process, as SIGTERM does.
+int EndProcessAfterSignal(const int reason, const int, void*) {
+  if (reason == fb_shutrsn_signal) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigaction(SIGTERM, &action, nullptr);
+    kill(getpid(), SIGTERM);
+  }
+  return 0;  // success: the shutdown goes on
+}
+
+}  // namespace
+
 namespace fbclient {
+
+void KeepTerminationSignals() {
+  static const bool kept = [] {
+    if (!HasDefaultAction(SIGTERM) || !HasDefaultAction(SIGINT)) return false;
+    ISC_STATUS_ARRAY status{};
+    fb_shutdown_callback(status, EndProcessAfterSignal, fb_shut_finish, nullptr);
+    return !Failed(status);
+  }();
+  (void)kept;
+}
 
 bool Failed(const ISC_STATUS* status) { return status[0] == 1 && status[1] != 0; }
 

@@ -15,6 +15,13 @@ void Check(const ISC_STATUS* status);
 std::string Message(const ISC_STATUS* status);
 bool Failed(const ISC_STATUS* status);
 
+// Called before the first call into the client library. The client takes
+// SIGINT and SIGTERM over at its first call: on either it shuts the embedded
+// engine down and lets the process run on, so that a program waiting in a
+// window ignored them. Where the process had left both to their default
+// action, the process now ends once the engine has closed its databases.
+void KeepTerminationSignals();
+
 // A parameter block: a version byte, then items.
 class ParamBlock {
  public:

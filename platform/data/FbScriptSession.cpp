@@ -35,6 +35,7 @@ void FbScriptSession::CreateDatabase(const std::string& path) {
   ISC_STATUS_ARRAY status{};
   isc_db_handle db = 0;
   isc_tr_handle tr = 0;
+  fbclient::KeepTerminationSignals();
   isc_dsql_execute_immediate(status, &db, &tr, 0, create.c_str(), 3, nullptr);
   Check(status, "creating " + path);
   isc_detach_database(status, &db);
@@ -53,6 +54,7 @@ FbScriptSession::FbScriptSession(const std::string& path, bool forcedWrites) {
     dpb.Add(static_cast<char>(0));
   }
   ISC_STATUS_ARRAY status{};
+  fbclient::KeepTerminationSignals();
   isc_attach_database(status, 0, path.c_str(), &db_, dpb.Length(), dpb.Data());
   Check(status, "attaching " + path);
 }

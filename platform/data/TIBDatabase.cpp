@@ -84,6 +84,7 @@ void TIBDatabase::Attach() {
   const std::string path = UnicodeToUtf8(databaseName_);
   ISC_STATUS_ARRAY status{};
   isc_db_handle handle = 0;
+  fbclient::KeepTerminationSignals();
   isc_attach_database(status, 0, path.c_str(), &handle, dpb.Length(), dpb.Data());
   fbclient::Check(status);
   handle_ = handle;

@@ -13,6 +13,7 @@
 #include "platform/data/TField.h"
 #include "platform/report/QRExpression.h"
 #include "platform/report/QRFonts.h"
+#include "platform/report/QRLabelSheet.h"
 #include "platform/report/QRPageRenderer.h"
 #include "platform/report/QRPrintDialogHook.h"
 #include "platform/report/QRPrinters.h"
@@ -460,7 +461,7 @@ bool Pass::PrintBand(TQRCustomBand* band) {
     // A band that does not fit goes to the next column or page; one taller
     // than a whole column prints where it stands rather than loop for ever.
     const double top = columnBand ? columnTop_ : g_.Top;
-    if (y_ + height > g_.Bottom + kEps && std::fabs(y_ - top) > kEps) {
+    if (!QRLabelSheet::Fits(Mm(g_.Bottom - y_), Mm(height)) && std::fabs(y_ - top) > kEps) {
       if (columnBand) {
         NextColumnOrPage();
       } else {
@@ -641,7 +642,9 @@ void Pass::LayoutText(TQRCustomLabel& label, UnicodeString text, std::vector<QRP
   } else {
     t.WordWrap = label.WordWrap();
     if (label.AutoStretch() || label.AutoSize()) {
-      const QRectF need = fm.boundingRect(QRectF(0, 0, width * k, 1e9), QRPageRenderer::TextFlags(t), qtext);
+      t.Box.Width = Mm(width);
+      const QRectF need = fm.boundingRect(QRectF(0, 0, width * k, 1e9), QRPageRenderer::TextFlags(t),
+                                          QRPageRenderer::DrawnText(t, fm));
       height = std::max(height, need.height() / k);
     }
   }
@@ -986,6 +989,8 @@ void QRLayoutEngine::Print(TQuickRep& report) {
   TQRPrinter printer;
   RunScope scope(report, printer);
   ApplySettings(report, printer);
+  // Nothing looks at the pages of a print again: they need not be kept.
+  printer.PrintPagesAsAdded();
   Generate(report, printer);
   if (printer.PageCount() > 0) printer.Print();
 }
@@ -1000,6 +1005,9 @@ void QRLayoutEngine::PrinterSetup(TQuickRep& report) {
   c.Collate = s.Collate() != 0;
   c.FirstPage = s.FirstPage();
   c.LastPage = s.LastPage();
+  // The pages of a run whose preview is open are known; before a run they are not.
+  if (const TQRPrinter* running = ReportPrinter(report); running != nullptr && running->Status() == mpFinished)
+    c.PageCount = running->PageCount();
   if (!QRPrintDialogHook::Run(c)) {
     report.SetTag(1);
     return;

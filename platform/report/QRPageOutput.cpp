@@ -2,47 +2,20 @@
 
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QString>
 #include <algorithm>
-#include <system_error>
 
 #include "platform/report/QRPageRenderer.h"
+#include "platform/report/QRPdfDocument.h"
 #include "platform/rtl/Exception.h"
 
-namespace {
-
-QPageLayout LayoutOf(const QRPage& page) {
+QPageLayout QRPageOutput::PageLayout(const QRPage& page) {
   const QPageSize size(QSizeF(page.Width.Value, page.Height.Value), QPageSize::Millimeter, QString(),
                        QPageSize::ExactMatch);
   return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
-
-// Draws the chosen pages on a paged device; the device's page layout follows each page.
-void DrawPages(QPagedPaintDevice& device, const std::vector<QRPage>& pages, const std::vector<int>& order,
-               double dpi, const char* what) {
-  if (order.empty()) return;
-  device.setPageLayout(LayoutOf(pages[static_cast<size_t>(order.front())]));
-  QPainter painter;
-  if (!painter.begin(&device)) throw Exception(u"Cannot start " + QString::fromLatin1(what).toStdU16String());
-  const double pixelsPerMm = dpi / kMmPerInch;
-  bool first = true;
-  for (int index : order) {
-    const QRPage& page = pages[static_cast<size_t>(index)];
-    if (!first) {
-      device.setPageLayout(LayoutOf(page));
-      device.newPage();
-    }
-    first = false;
-    QRPageRenderer::Draw(painter, page, pixelsPerMm);
-  }
-  painter.end();
-}
-
-}  // namespace
 
 std::vector<int> QRPageOutput::PrintOrder(int pageCount, const QRPageRange& range) {
   std::vector<int> one;
@@ -61,40 +34,13 @@ std::vector<int> QRPageOutput::PrintOrder(int pageCount, const QRPageRange& rang
 
 void QRPageOutput::WritePdf(const std::vector<QRPage>& pages, const std::filesystem::path& path,
                             const QRPageRange& range, const UnicodeString& title) {
-  std::filesystem::path temp = path;
-  temp += ".part";
-  const UnicodeString error =
-      u"Cannot create file \"" + QString::fromStdString(path.string()).toStdU16String() + u"\"";
-  bool drawn = false;
-  {
-    QPdfWriter writer(QString::fromStdString(temp.string()));
-    writer.setResolution(1200);
-    writer.setCreator(QStringLiteral("Pellucor"));
-    writer.setTitle(QString::fromStdU16String(title));
-    std::vector<int> order = PrintOrder(static_cast<int>(pages.size()), range);
-    try {
-      if (order.empty()) {
-        // A PDF needs one page; an empty report gives one blank page.
-        const QRPage blank = pages.empty() ? QRPage{} : QRPage{pages.front().Width, pages.front().Height, {}};
-        DrawPages(writer, {blank}, {0}, writer.resolution(), "the PDF file");
-      } else {
-        DrawPages(writer, pages, order, writer.resolution(), "the PDF file");
-      }
-      drawn = true;
-    } catch (const Exception&) {
-      // reported below, once the writer has let go of the file
-    }
-  }
-  std::error_code ec;
-  if (!drawn || !std::filesystem::exists(temp, ec)) {
-    std::filesystem::remove(temp, ec);
-    throw EFCreateError(error);
-  }
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    throw EFCreateError(error);
-  }
+  QRPdfDocument document(path, title);
+  const std::vector<int> order = PrintOrder(static_cast<int>(pages.size()), range);
+  // A range that selects no page gives one blank page of the report's size.
+  if (order.empty() && !pages.empty())
+    document.AddPage(QRPage{pages.front().Width, pages.front().Height, {}});
+  for (int index : order) document.AddPage(pages[static_cast<size_t>(index)]);
+  document.Finish();
 }
 
 QImage QRPageOutput::RenderImage(const QRPage& page, double dpi) {
@@ -116,6 +62,23 @@ void QRPageOutput::Print(QPrinter& printer, const std::vector<QRPage>& pages, co
   // Copies and collation are laid out here, so the driver prints each page once.
   printer.setCopyCount(1);
   printer.setFullPage(true);
-  DrawPages(printer, pages, PrintOrder(static_cast<int>(pages.size()), range), printer.resolution(),
-            "the printer");
+  const std::vector<int> order = PrintOrder(static_cast<int>(pages.size()), range);
+  if (order.empty()) return;
+  printer.setPageLayout(PageLayout(pages[static_cast<size_t>(order.front())]));
+  QPainter painter;
+  if (!painter.begin(&printer)) throw Exception(u"Cannot start the printer");
+  const double pixelsPerMm = printer.resolution() / kMmPerInch;
+  QRPageRenderer::FontCache fonts;
+  const QRPage* previous = nullptr;
+  for (int index : order) {
+    const QRPage& page = pages[static_cast<size_t>(index)];
+    if (previous != nullptr) {
+      if (page.Width != previous->Width || page.Height != previous->Height)
+        printer.setPageLayout(PageLayout(page));
+      printer.newPage();
+    }
+    previous = &page;
+    QRPageRenderer::Draw(painter, page, pixelsPerMm, {}, &fonts);
+  }
+  painter.end();
 }

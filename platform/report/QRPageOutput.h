@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QImage>
+#include <QPageLayout>
 
 #include "platform/report/QRPage.h"
 
@@ -20,9 +21,9 @@ struct QRPageRange {
 
 class QRPageOutput {
  public:
-  // Writes the pages as a PDF document. The file is written beside the target
-  // and then put in its place, so a failed write never leaves a broken file.
-  // Raises EFCreateError when the file cannot be written.
+  // Writes the pages as a PDF document (QRPdfDocument). The file is written
+  // beside the target and then put in its place, so a failed write never
+  // leaves a broken file. Raises EFCreateError when the file cannot be written.
   static void WritePdf(const std::vector<QRPage>& pages, const std::filesystem::path& path,
                        const QRPageRange& range = {}, const UnicodeString& title = {});
 
@@ -35,4 +36,7 @@ class QRPageOutput {
 
   // The 0-based page indexes a range selects, copies and collation included, in printing order.
   static std::vector<int> PrintOrder(int pageCount, const QRPageRange& range);
+
+  // The device page layout of a page: its size, no margins.
+  static QPageLayout PageLayout(const QRPage& page);
 };

@@ -3,15 +3,16 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
 #include <QString>
 #include <cmath>
-#include <deque>
 #include <type_traits>
 
 #include "platform/report/QRFonts.h"
+#include "platform/report/QRWordWrap.h"
 
 namespace {
 
@@ -24,33 +25,23 @@ QRectF ToUnits(const QRRectMm& r) {
   return QRectF(r.Left.Value * k, r.Top.Value * k, r.Width.Value * k, r.Height.Value * k);
 }
 
-// Fonts are made once per distinct spec while a page is drawn: a sheet of
-// labels repeats the same few fonts hundreds of times.
-class FontCache {
- public:
-  const QFont& Get(const QRFontSpec& spec) {
-    for (auto& [s, f] : fonts_) {
-      if (s == spec) return f;
-    }
-    fonts_.emplace_back(spec, QRPageRenderer::MakeFont(spec));
-    return fonts_.back().second;
-  }
-
-  const QFont* current = nullptr;  // the painter's font, when it is one of these
-
- private:
-  std::deque<std::pair<QRFontSpec, QFont>> fonts_;  // deque: references stay valid
+// The fonts of one page's drawing, and the one the painter holds.
+struct PageFonts {
+  QRPageRenderer::FontCache& cache;
+  const QFont* current = nullptr;
 };
 
-void DrawText(QPainter& p, const QRTextItem& t, FontCache& fonts) {
+void DrawText(QPainter& p, const QRTextItem& t, PageFonts& fonts) {
   if (t.Text.empty()) return;
-  const QFont& font = fonts.Get(t.Font);
-  if (&font != fonts.current) {
-    p.setFont(font);
-    fonts.current = &font;
-  }
+  QRTextFont& font = fonts.cache.Get(t.Font);
   p.setPen(ToQColor(t.Font.Color));
-  p.drawText(ToUnits(t.Box), QRPageRenderer::TextFlags(t), QString::fromStdU16String(t.Text));
+  const QRectF box = ToUnits(t.Box);
+  if (font.DrawLine(p, t, box)) return;
+  if (&font.Font() != fonts.current) {
+    p.setFont(font.Font());
+    fonts.current = &font.Font();
+  }
+  p.drawText(box, QRPageRenderer::TextFlags(t), QRPageRenderer::DrawnText(t, font.Metrics()));
 }
 
 void DrawShape(QPainter& p, const QRShapeItem& s) {
@@ -115,6 +106,14 @@ void DrawImage(QPainter& p, const QRImageItem& im) {
 
 }  // namespace
 
+QRTextFont& QRPageRenderer::FontCache::Get(const QRFontSpec& spec) {
+  for (auto& [s, f] : fonts_) {
+    if (s == spec) return f;
+  }
+  fonts_.emplace_back(spec, QRTextFont(MakeFont(spec)));
+  return fonts_.back().second;
+}
+
 QFont QRPageRenderer::MakeFont(const QRFontSpec& spec) {
   QRFonts::RegisterShippedFonts();
   QFont f(QString::fromStdU16String(spec.Family));
@@ -128,6 +127,7 @@ QFont QRPageRenderer::MakeFont(const QRFontSpec& spec) {
   // differently on screen and on paper.
   f.setHintingPreference(QFont::PreferNoHinting);
   f.setKerning(false);
+  f.setStyleStrategy(QFont::PreferNoShaping);
   return f;
 }
 
@@ -155,11 +155,16 @@ int QRPageRenderer::TextFlags(const QRTextItem& t) {
       flags |= Qt::AlignBottom;
       break;
   }
-  if (t.WordWrap) flags |= Qt::TextWordWrap;
   return flags;
 }
 
-void QRPageRenderer::Draw(QPainter& painter, const QRPage& page, double pixelsPerMm, QPointF origin) {
+QString QRPageRenderer::DrawnText(const QRTextItem& t, const QFontMetricsF& metrics) {
+  const QString text = QString::fromStdU16String(t.Text);
+  return t.WordWrap ? QRWordWrap::Wrap(text, t.Box.Width.Value * kUnitsPerMm, metrics) : text;
+}
+
+void QRPageRenderer::Draw(QPainter& painter, const QRPage& page, double pixelsPerMm, QPointF origin,
+                          FontCache* fonts) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -168,13 +173,14 @@ void QRPageRenderer::Draw(QPainter& painter, const QRPage& page, double pixelsPe
   painter.scale(pixelsPerMm / kUnitsPerMm, pixelsPerMm / kUnitsPerMm);
   // Nothing is drawn outside the page; texts clip to their own boxes (drawText does).
   painter.setClipRect(QRectF(0, 0, page.Width.Value * kUnitsPerMm, page.Height.Value * kUnitsPerMm));
-  FontCache fonts;
+  FontCache ownFonts;
+  PageFonts pageFonts{fonts != nullptr ? *fonts : ownFonts};
   for (const QRPageItem& item : page.Items) {
     std::visit(
         [&](const auto& it) {
           using T = std::decay_t<decltype(it)>;
           if constexpr (std::is_same_v<T, QRTextItem>) {
-            DrawText(painter, it, fonts);
+            DrawText(painter, it, pageFonts);
           } else if constexpr (std::is_same_v<T, QRShapeItem>) {
             DrawShape(painter, it);
           } else {

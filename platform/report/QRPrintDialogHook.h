@@ -15,7 +15,7 @@ struct QRPrintDialogChoice {
   int PrinterIndex = 0;  // in and out
   int Copies = 1;        // in and out
   bool Collate = false;  // in and out
-  int PageCount = 1;     // in: pages the report has
+  int PageCount = 0;     // in: pages the report has; 0 while not known
   int FirstPage = 0;     // out: 0 = from the first page
   int LastPage = 0;      // out: 0 = to the last page
 };

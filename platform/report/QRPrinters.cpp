@@ -7,26 +7,27 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/report/QRPdfDocument.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
 
 std::vector<UnicodeString> QRPrinters::Names() {
-  std::vector<UnicodeString> names;
+  std::vector<UnicodeString> names{kPdfPrinterName};
   for (const QString& n : QPrinterInfo::availablePrinterNames()) names.push_back(n.toStdU16String());
-  names.push_back(kPdfPrinterName);
   return names;
 }
 
 int QRPrinters::DefaultIndex() {
   const std::vector<UnicodeString> names = Names();
   const UnicodeString def = QPrinterInfo::defaultPrinterName().toStdU16String();
-  for (size_t i = 0; i + 1 < names.size(); ++i) {
+  for (size_t i = kPdfPrinterIndex + 1; i < names.size(); ++i) {
     if (names[i] == def) return static_cast<int>(i);
   }
-  return static_cast<int>(names.size()) - 1;
+  return kPdfPrinterIndex;
 }
 
 int QRPrinters::IndexOf(const UnicodeString& name) {
+  if (name == kPdfPrinterName) return kPdfPrinterIndex;
   const std::vector<UnicodeString> names = Names();
   for (size_t i = 0; i < names.size(); ++i) {
     if (names[i] == name) return static_cast<int>(i);
@@ -35,12 +36,21 @@ int QRPrinters::IndexOf(const UnicodeString& name) {
 }
 
 int QRPrinters::Resolve(int index) {
+  if (index == kPdfPrinterIndex) return index;
   const int count = static_cast<int>(Names().size());
   return (index < 0 || index >= count) ? DefaultIndex() : index;
 }
 
 bool QRPrinters::IsPdfPrinter(int index) {
-  return Resolve(index) == static_cast<int>(Names().size()) - 1;
+  return Resolve(index) == kPdfPrinterIndex;
+}
+
+UnicodeString QRPrinters::NameOf(int index) {
+  const int resolved = Resolve(index);
+  if (resolved == kPdfPrinterIndex) return kPdfPrinterName;
+  const std::vector<UnicodeString> names = Names();
+  // The list may have changed since Resolve read it.
+  return resolved < static_cast<int>(names.size()) ? names[static_cast<size_t>(resolved)] : UnicodeString();
 }
 
 std::filesystem::path QRPrinters::PdfFolder() {
@@ -75,6 +85,8 @@ std::filesystem::path QRPrinters::NewPdfPath(const UnicodeString& title) {
     QString name = safe + u' ' + stamp;
     if (n > 1) name += u'-' + QString::number(n);
     const std::filesystem::path p = folder / (name + QStringLiteral(".pdf")).toStdString();
-    if (!std::filesystem::exists(p, ec)) return p;
+    // A document still being written has taken its name too.
+    if (!std::filesystem::exists(p, ec) && !std::filesystem::exists(QRPdfDocument::TemporaryPath(p), ec))
+      return p;
   }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/classes/EReadError.h"
 #include "platform/classes/TClassInfo.h"
+#include "platform/classes/TStringList.h"
 #include "platform/classes/TStrings.h"
 #include "platform/data/TDataSet.h"
 #include "platform/report/TQRBand.h"
@@ -27,10 +28,6 @@ namespace {
 
 using E = TIdentMap;
 
-const E& AlignmentIdents() {
-  static const E m = E::Enumeration({"taLeftJustify", "taRightJustify", "taCenter"});
-  return m;
-}
 const E& BandTypeIdents() {
   static const E m =
       E::Enumeration({"rbTitle", "rbPageHeader", "rbDetail", "rbPageFooter", "rbSummary", "rbGroupHeader",
@@ -63,14 +60,6 @@ const E& OptionIdents() {
   static const E m = E::Enumeration({"FirstPageHeader", "LastPageFooter", "Compression"});
   return m;
 }
-const E& FormStyleIdents() {
-  static const E m = E::Enumeration({"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"});
-  return m;
-}
-const E& WindowStateIdents() {
-  static const E m = E::Enumeration({"wsNormal", "wsMinimized", "wsMaximized"});
-  return m;
-}
 const E& ZoomIdents() {
   static const E m = E::Enumeration({"qrZoomToFit", "qrZoomToWidth", "qrZoomOther"});
   return m;
@@ -85,14 +74,13 @@ const E& SysDataIdents() {
                                      "qrsDetailCount", "qrsDetailNo"});
   return m;
 }
+const E& ChildBandOrderIdents() {
+  static const E m = E::Enumeration({"cboAfterParent", "cboBeforeParent"});
+  return m;
+}
 const E& ShapeIdents() {
   static const E m = E::Enumeration({"qrsRectangle", "qrsCircle", "qrsVertLine", "qrsHorLine",
                                      "qrsTopAndBottom", "qrsRightAndLeft", "qrsRoundRect"});
-  return m;
-}
-const E& BiDiIdents() {
-  static const E m =
-      E::Enumeration({"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"});
   return m;
 }
 
@@ -147,11 +135,14 @@ void Alignment(TClassBuilder<T>& b) {
          [](T& o, int v) { o.SetAlignment(static_cast<TAlignment>(v)); });
 }
 
+// A font of its own is written only without ParentFont; a file that sets
+// any font property gives the control its own font, as the class library's
+// controls take one whenever their font changes.
 template <typename T>
 TClassBuilder<T>& FontProp(TClassBuilder<T>& b) {
-  return b.Object("Font", [](T& o) -> TFont& { return o.Font(); }).StoredIf([](const T& o) {
-    return !o.ParentFont();
-  });
+  return b.Object("Font", [](T& o) -> TFont& { return o.Font(); })
+      .StoredIf([](const T& o) { return !o.ParentFont(); })
+      .AfterSubProperty([](T& o) { o.SetParentFont(false); });
 }
 
 }  // namespace
@@ -182,6 +173,7 @@ void RegisterReportStreaming() {
 
   TClassBuilder<TQRPage>("TQRPage", "TPersistent")
       .Int("Columns", &TQRPage::Columns, &TQRPage::SetColumns, std::nullopt)
+      .Kept("Continuous", TPropKind::Boolean)
       .Enum("Orientation", OrientationIdents(), &TQRPage::Orientation,
             ENUM_SET(TQRPage, SetOrientation, TPrinterOrientation))
       .Enum("PaperSize", PaperIdents(), &TQRPage::PaperSize, ENUM_SET(TQRPage, SetPaperSize, TQRPaperSize))
@@ -209,6 +201,10 @@ void RegisterReportStreaming() {
       .Int("PrintQuality", &PS::PrintQuality, &PS::SetPrintQuality, std::nullopt)
       .Int("Collate", &PS::Collate, &PS::SetCollate, std::nullopt)
       .Int("ColorOption", &PS::ColorOption, &PS::SetColorOption, std::nullopt)
+      .Kept("MemoryLimit", TPropKind::Integer)
+      // A composite report's own page.
+      .Kept("Orientation", TPropKind::Enumeration, &OrientationIdents())
+      .Kept("PaperSize", TPropKind::Enumeration, &PaperIdents())
       .Register();
 
   TClassBuilder<TQRFunctionList>("TQRFunctionList", "TPersistent")
@@ -224,7 +220,9 @@ void RegisterReportStreaming() {
       .StoredIf([](const TQRFunctionList&) { return true; })
       .Register();
 
-  TClassBuilder<TQRBasePanel>("TQRBasePanel", "TControl").Register();
+  TClassBuilder<TQRBasePanel>("TQRBasePanel", "TControl")
+      .Bool("Enabled", &TQRBasePanel::Enabled, &TQRBasePanel::SetEnabled, true)
+      .Register();
 
   // ---- the report ----
   {
@@ -236,9 +234,9 @@ void RegisterReportStreaming() {
         .Event("AfterPreview", &R::AfterPreview)
         .Event("BeforePrint", &R::BeforePrint)
         .Reference<TDataSet>("DataSet", &R::DataSet, &R::SetDataSet)
+        .KeptObject("Description", [] { return std::make_unique<TStringList>(); })
         .Object("Font", [](R& o) -> TFont& { return o.Font(); })
         .Object("Functions", [](R& o) -> TQRFunctionList& { return o.Functions(); })
-        .Str("Hint", &R::Hint, &R::SetHint)
         .Event("OnEndPage", &R::OnEndPage)
         .Event("OnStartPage", &R::OnStartPage)
         .Event("OnNeedData", &R::OnNeedData)
@@ -249,6 +247,8 @@ void RegisterReportStreaming() {
         .Object("PrinterSettings", [](R& o) -> TQRPrinterSettings& { return o.PrinterSettings(); })
         .Bool("PrintIfEmpty", &R::PrintIfEmpty, &R::SetPrintIfEmpty)
         .Str("ReportTitle", &R::ReportTitle, &R::SetReportTitle)
+        .Kept("ShowingPreview", TPropKind::Boolean)
+        .Kept("ShowProgress", TPropKind::Boolean)
         .Bool("SnapToGrid", &R::SnapToGrid, &R::SetSnapToGrid)
         .Enum("Units", UnitIdents(), &R::Units, ENUM_SET(R, SetUnits, TQRUnit))
         .Int("Zoom", &R::Zoom, &R::SetZoom, std::nullopt)
@@ -293,7 +293,12 @@ void RegisterReportStreaming() {
   TClassBuilder<TQRBand>("TQRBand", "TQRCustomBand").Creatable().Register();
   TClassBuilder<TQRChildBand>("TQRChildBand", "TQRCustomBand")
       .Creatable()
+      // Always a child band: its type is not written.
+      .Enum("BandType", BandTypeIdents(), &TQRChildBand::BandType,
+            ENUM_SET(TQRChildBand, SetBandType, TQRBandType))
+      .NotStored()
       .Reference<TQRCustomBand>("ParentBand", &TQRChildBand::ParentBand, &TQRChildBand::SetParentBand)
+      .Kept("PrintOrder", TPropKind::Enumeration, &ChildBandOrderIdents())
       .Register();
   TClassBuilder<TQRGroup>("TQRGroup", "TQRCustomBand")
       .Creatable()
@@ -309,6 +314,7 @@ void RegisterReportStreaming() {
       .Reference<TQRCustomBand>("HeaderBand", &TQRSubDetail::HeaderBand, &TQRSubDetail::SetHeaderBand)
       .Reference<TComponent>("Master", &TQRSubDetail::Master, &TQRSubDetail::SetMaster)
       .Event("OnNeedData", &TQRSubDetail::OnNeedData)
+      .Kept("PrintBefore", TPropKind::Boolean)
       .Bool("PrintIfEmpty", &TQRSubDetail::PrintIfEmpty, &TQRSubDetail::SetPrintIfEmpty, true)
       .Register();
   TClassBuilder<TQRStringsBand>("TQRStringsBand", "TQRCustomBand")
@@ -319,11 +325,21 @@ void RegisterReportStreaming() {
       .Register();
 
   // ---- printable controls ----
+  // Export settings and text layouts that later versions of the report
+  // engine added: kept, with any of the names those versions give them.
   TClassBuilder<TQRPrintable>("TQRPrintable", "TControl")
+      .Bool("Enabled", &TQRPrintable::Enabled, &TQRPrintable::SetEnabled, true)
       .Object("Frame", [](TQRPrintable& o) -> TQRFrame& { return o.Frame(); })
       .Object("Size", [](TQRPrintable& o) -> TQRSize& { return o.Size(); })
+      .Kept("XLColumn", TPropKind::Integer)
+      .Kept("XLNumFormat", TPropKind::Enumeration)
       .Register();
   TClassBuilder<TQRCustomLabel>("TQRCustomLabel", "TQRPrintable")
+      .Kept("ExportAs", TPropKind::Enumeration)
+      .Kept("FullJustify", TPropKind::Boolean)
+      .KeptAnyValue("MaxBreakChars")
+      .Kept("VerticalAlignment", TPropKind::Enumeration)
+      .Kept("WrapStyle", TPropKind::Enumeration)
       .Int("FontSize", &TQRCustomLabel::FontSize, &TQRCustomLabel::SetFontSize, std::nullopt)
       .Defined()
       .Register();
@@ -336,7 +352,7 @@ void RegisterReportStreaming() {
     b.Bool("AlignToBand", &L::AlignToBand, &L::SetAlignToBand)
         .Bool("AutoSize", &L::AutoSize, &L::SetAutoSize)
         .Bool("AutoStretch", &L::AutoStretch, &L::SetAutoStretch)
-        .Enum("BiDiMode", BiDiIdents(), &L::BiDiMode, ENUM_SET(L, SetBiDiMode, TBiDiMode))
+        .Enum("BiDiMode", BiDiModeIdents(), &L::BiDiMode, ENUM_SET(L, SetBiDiMode, TBiDiMode))
         .StoredIf([](const L& o) { return !o.ParentBiDiMode(); })
         .Bool("ParentBiDiMode", &L::ParentBiDiMode, &L::SetParentBiDiMode, true)
         .Str("Caption", &L::Caption, &L::SetCaption)

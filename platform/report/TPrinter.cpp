@@ -7,10 +7,7 @@ std::vector<UnicodeString> TPrinter::Printers() const {
 }
 
 UnicodeString TPrinter::PrinterName() const {
-  const std::vector<UnicodeString> names = QRPrinters::Names();
-  const int index = QRPrinters::Resolve(printerIndex_);
-  if (index < 0 || index >= static_cast<int>(names.size())) return {};
-  return names[static_cast<std::size_t>(index)];
+  return QRPrinters::NameOf(printerIndex_);
 }
 
 TPrinter* Printer() {

@@ -28,9 +28,13 @@ class TQRPrintable : public TControl {
   const TFont& Font() const { return font_; }
   bool ParentFont() const { return parentFont_; }
   void SetParentFont(bool v) { parentFont_ = v; }
-  // Point size, written by the form file after everything else.
+  // Point size, written by the form file after everything else. The size a
+  // file writes is its height rounded, so a height that rounds to it is kept
+  // (-6 pixels are 4.5 points, written as 5, which would give -7).
   int FontSize() const { return font_.Size(); }
-  void SetFontSize(int points) { font_.SetSize(points); }
+  void SetFontSize(int points) {
+    if (font_.Size() != points) font_.SetSize(points);
+  }
 
   TAlignment Alignment() const { return alignment_; }
   void SetAlignment(TAlignment a) { alignment_ = a; }

@@ -6,6 +6,7 @@
 #include <QPrinterInfo>
 
 #include "platform/report/QRPageOutput.h"
+#include "platform/report/QRPdfDocument.h"
 #include "platform/report/QRPrintDialogHook.h"
 #include "platform/report/QRPrinters.h"
 #include "platform/report/QRSavedReport.h"
@@ -21,7 +22,7 @@ TQRPrinter::~TQRPrinter() {
 }
 
 const QRPage& TQRPrinter::Page(int pageNumber) const {
-  if (pageNumber < 1 || pageNumber > PageCount()) {
+  if (pageNumber < 1 || pageNumber > static_cast<int>(pages_.size())) {
     throw Exception(u"Page " + Utf8ToUnicode(std::to_string(pageNumber)) + u" does not exist");
   }
   return pages_[static_cast<size_t>(pageNumber - 1)];
@@ -31,11 +32,26 @@ void TQRPrinter::BeginDoc() {
   // A preview closed already (its window gone while it was being set up)
   // stays closed: nobody would ever close it again.
   pages_.clear();
+  pageCount_ = 0;
+  output_.reset();
   status_ = mpBusy;
+  if (printAsAdded_ && CanPrintAsAdded())
+    output_ = std::make_unique<QRPdfDocument>(QRPrinters::NewPdfPath(title_), title_);
+}
+
+bool TQRPrinter::CanPrintAsAdded() const {
+  return QRPrinters::IsPdfPrinter(printerIndex_) && (copies_ == 1 || !collate_);
 }
 
 void TQRPrinter::AddPage(QRPage page) {
-  pages_.push_back(std::move(page));
+  ++pageCount_;
+  if (output_ != nullptr) {
+    if (pageCount_ == 1) blankPage_ = QRPage{page.Width, page.Height, {}};
+    const bool inRange = pageCount_ >= firstPage_ && (lastPage_ <= 0 || pageCount_ <= lastPage_);
+    for (int copy = 0; inRange && copy < copies_; ++copy) output_->AddPage(page);
+  } else {
+    pages_.push_back(std::move(page));
+  }
   if (OnPageAvailable) OnPageAvailable(PageCount());
 }
 
@@ -65,15 +81,23 @@ bool TQRPrinter::PrintSetup() {
 }
 
 void TQRPrinter::Print() {
+  if (output_ != nullptr) {
+    // The pages are in the file already; a range that took none of them gives
+    // a blank page of the report's size.
+    if (output_->PageCount() == 0) output_->AddPage(blankPage_);
+    output_->Finish();
+    lastPdfFile_ = Utf8ToUnicode(output_->Path().string());
+    output_.reset();
+    return;
+  }
   const QRPageRange range{firstPage_, lastPage_, copies_, collate_};
-  const int index = QRPrinters::Resolve(printerIndex_);
-  if (QRPrinters::IsPdfPrinter(index)) {
+  if (QRPrinters::IsPdfPrinter(printerIndex_)) {
     const std::filesystem::path path = QRPrinters::NewPdfPath(title_);
     QRPageOutput::WritePdf(pages_, path, range, title_);
     lastPdfFile_ = Utf8ToUnicode(path.string());
     return;
   }
-  const QString name = QString::fromStdU16String(QRPrinters::Names()[static_cast<size_t>(index)]);
+  const QString name = QString::fromStdU16String(QRPrinters::NameOf(printerIndex_));
   QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
   printer.setDocName(QString::fromStdU16String(title_));
   printer.setColorMode(colorOption_ == 1 ? QPrinter::GrayScale : QPrinter::Color);
@@ -89,6 +113,8 @@ void TQRPrinter::Save(const UnicodeString& fileName) const {
 void TQRPrinter::Load(const UnicodeString& fileName) {
   QRSavedReport saved = QRSavedReport::Load(std::filesystem::path(UnicodeToUtf8(fileName)));
   pages_ = std::move(saved.Pages);
+  pageCount_ = static_cast<int>(pages_.size());
+  output_.reset();
   title_ = std::move(saved.Title);
   status_ = mpFinished;
 }

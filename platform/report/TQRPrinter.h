@@ -13,6 +13,7 @@
 #include "platform/rtl/UnicodeString.h"
 
 class QEventLoop;
+class QRPdfDocument;
 class TQRExportFilter;
 
 enum TQRPrinterStatus { mpReady, mpBusy, mpFinished };
@@ -26,8 +27,9 @@ class TQRPrinter : public TComponent {
   TQRPrinter(const TQRPrinter&) = delete;
   TQRPrinter& operator=(const TQRPrinter&) = delete;
 
-  // Pages, 1-based as the preview counts them.
-  int PageCount() const { return static_cast<int>(pages_.size()); }
+  // Pages, 1-based as the preview counts them. PageCount counts the pages
+  // added, also those sent on by PrintPagesAsAdded and not kept.
+  int PageCount() const { return pageCount_; }
   const QRPage& Page(int pageNumber) const;
   const std::vector<QRPage>& Pages() const { return pages_; }
   TQRPrinterStatus Status() const { return status_; }
@@ -39,9 +41,11 @@ class TQRPrinter : public TComponent {
   void BeginDoc();
   void AddPage(QRPage page);
   void EndDoc();
-  // The page under generation, changed in place by the engine (page numbers
-  // of "page n of m" are only known at the end).
-  std::vector<QRPage>& MutablePages() { return pages_; }
+  // For a print that needs each page once and in the order they come (the
+  // PDF printer, copies that need no second pass over the pages): from the
+  // next BeginDoc on, each page goes to its file as it is added and is not
+  // kept; Print then only ends the file. Other prints keep their pages.
+  void PrintPagesAsAdded() { printAsAdded_ = true; }
 
   // Print settings. PrinterIndex indexes QRPrinters::Names(); -1 is the default printer.
   int PrinterIndex() const { return printerIndex_; }
@@ -92,7 +96,14 @@ class TQRPrinter : public TComponent {
   std::function<void()> OnFree;
 
  private:
+  // Whether the pages of this print can go to the PDF file as they come.
+  bool CanPrintAsAdded() const;
+
   std::vector<QRPage> pages_;
+  int pageCount_ = 0;
+  bool printAsAdded_ = false;
+  std::unique_ptr<QRPdfDocument> output_;  // the file the pages go to as they come
+  QRPage blankPage_;                       // the size of the first of them
   TQRPrinterStatus status_ = mpReady;
   UnicodeString title_;
   int printerIndex_ = -1;

@@ -72,7 +72,7 @@ struct TPrinterDialogRequest {
   int Copies = 1;
   bool Collate = false;
   int MinPage = 1;
-  int MaxPage = 1;
+  int MaxPage = 1;  // 0: no upper limit (the number of pages is not known)
   // Out: true when only FromPage..ToPage are to print.
   bool PageRange = false;
   int FromPage = 1;

@@ -4,10 +4,18 @@
 #include <QKeyEvent>
 #include <algorithm>
 
+#include "platform/classes/TFont.h"
 #include "platform/ui/TApplicationServices.h"
 #include "platform/ui/TCustomEdit.h"
 
-TDialogForm::TDialogForm(QWidget* parent) : QDialog(parent) {}
+TDialogForm::TDialogForm(QWidget* parent) : QDialog(parent) { setFont(DefaultFont()); }
+
+QFont TDialogForm::DefaultFont() {
+  const TFont defaults;
+  QFont font(ToQString(defaults.Name()));
+  font.setPixelSize(-defaults.Height());
+  return font;
+}
 
 TDialogForm::~TDialogForm() = default;
 

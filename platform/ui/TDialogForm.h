@@ -7,6 +7,7 @@
 // to them only through its controls' handlers, as the class library's forms do.
 
 #include <QDialog>
+#include <QFont>
 #include <QPointer>
 #include <vector>
 
@@ -17,6 +18,11 @@ class TDialogForm : public QDialog {
  public:
   explicit TDialogForm(QWidget* parent = nullptr);
   ~TDialogForm() override;
+
+  // The class library's font of a form that names none, "MS Sans Serif" of
+  // 8 points (11 pixels): the font the forms' pixel sizes are laid out for.
+  // Every form starts with it.
+  static QFont DefaultFont();
 
   UnicodeString Caption() const;
   void SetCaption(const UnicodeString& caption);

@@ -126,16 +126,20 @@ int TJvSpinEdit::AsInteger() const {
   return static_cast<int>(value);
 }
 
-void TJvSpinEdit::SetValue(double value) {
+String TJvSpinEdit::TextOf(double value) const {
   if (!std::isfinite(value)) value = minValue_;
   value = Limited(value);
-  String text;
-  if (valueType_ == TValueType::vtInteger || decimals_ == 0) {
-    text = FormatFloat(String(u"0"), value);
-  } else {
-    text = FormatFloat(u"0." + String(static_cast<size_t>(decimals_), u'0'), value);
-  }
+  if (valueType_ == TValueType::vtInteger || decimals_ == 0) return FormatFloat(String(u"0"), value);
+  return FormatFloat(u"0." + String(static_cast<size_t>(decimals_), u'0'), value);
+}
+
+void TJvSpinEdit::SetValue(double value) {
+  const String text = TextOf(value);
   if (text != Text()) SetText(text);
+}
+
+bool TJvSpinEdit::Shows(double value) const {
+  return Text() == TextOf(value);
 }
 
 void TJvSpinEdit::Step(double delta, const TNotifyEvent& after) {

@@ -37,6 +37,9 @@ class TJvSpinEdit : public TCustomEdit {
   int AsInteger() const;
   // Kept within the limits and written as text (rounded to whole numbers or Decimals).
   void SetValue(double value);
+  // Whether the text is the one SetValue(value) writes: the edit shows that
+  // value, rounded, and nothing else was typed over it.
+  bool Shows(double value) const;
 
   // Steps as the up/down buttons do.
   void StepUp();
@@ -55,6 +58,7 @@ class TJvSpinEdit : public TCustomEdit {
 
  private:
   double Limited(double value) const;
+  String TextOf(double value) const;
   void Step(double delta, const TNotifyEvent& after);
   void PlaceButtons();
 

@@ -30,6 +30,16 @@ TQRPreview::TQRPreview(QWidget* parent) : QScrollArea(parent), image_(new TQRPre
   image_->SetZoom(zoom_);
 }
 
+void TQRPreview::resizeEvent(QResizeEvent* event) {
+  QScrollArea::resizeEvent(event);
+  ApplyZoom();
+}
+
+void TQRPreview::ApplyZoom() {
+  if (fit_ != TFit::None) zoom_ = FitZoom(fit_ == TFit::Width);
+  image_->SetZoom(zoom_);
+}
+
 TQRPreview::~TQRPreview() {
   SetQRPrinter(nullptr);
 }
@@ -50,11 +60,11 @@ void TQRPreview::SetQRPrinter(TQRPrinter* printer) {
       image_->update();
     };
   }
-  image_->SetZoom(zoom_);
+  ApplyZoom();
 }
 
 void TQRPreview::PageAdded(int pageNumber) {
-  image_->SetZoom(zoom_);  // the first page gives the size
+  ApplyZoom();  // the first page gives the size
   image_->update();
   if (OnPageAvailable) OnPageAvailable(this, pageNumber);
 }
@@ -65,11 +75,12 @@ int TQRPreview::PageNumber() const {
 
 void TQRPreview::SetPageNumber(int pageNumber) {
   image_->SetPageNumber(pageNumber);
-  image_->SetZoom(zoom_);  // pages may differ in size
+  ApplyZoom();  // pages may differ in size
 }
 
 void TQRPreview::SetZoom(int percent) {
   if (percent < kMinZoom || percent > kMaxZoom) return;
+  fit_ = TFit::None;
   zoom_ = percent;
   image_->SetZoom(zoom_);
 }
@@ -81,9 +92,11 @@ int TQRPreview::FitZoom(bool widthOnly) const {
     w = page.Width.Value;
     h = page.Height.Value;
   }
-  const QSize view = viewport()->size();
+  // The whole area inside the frame, whatever scroll bars the zoom before
+  // left: a whole page needs none, and the page width always needs the
+  // vertical one, for which room is kept.
+  const QSize view = contentsRect().size();
   const double px = ScreenPixelsPerMm();
-  // Room for the vertical scroll bar when fitting the width only.
   const double availW =
       std::max(1, view.width() - 2 * kGap - (widthOnly ? verticalScrollBar()->sizeHint().width() : 0));
   const double availH = std::max(1, view.height() - 2 * kGap);
@@ -93,10 +106,13 @@ int TQRPreview::FitZoom(bool widthOnly) const {
 }
 
 void TQRPreview::ZoomToFit() {
-  SetZoom(FitZoom(false));
+  fit_ = TFit::Page;
+  ApplyZoom();
 }
+
 void TQRPreview::ZoomToWidth() {
-  SetZoom(FitZoom(true));
+  fit_ = TFit::Width;
+  ApplyZoom();
 }
 
 TQRPreviewImage::TQRPreviewImage(QWidget* parent) : QWidget(parent) {
@@ -150,10 +166,10 @@ void InstallReportPrinterDialog() {
     r.Copies = c.Copies;
     r.Collate = c.Collate;
     r.MinPage = 1;
-    r.MaxPage = std::max(1, c.PageCount);
+    r.MaxPage = std::max(0, c.PageCount);
     r.PageRange = c.FirstPage > 0 || c.LastPage > 0;
     r.FromPage = c.FirstPage > 0 ? c.FirstPage : 1;
-    r.ToPage = c.LastPage > 0 ? c.LastPage : r.MaxPage;
+    r.ToPage = c.LastPage > 0 ? c.LastPage : std::max(r.FromPage, r.MaxPage);
     if (!ExecutePrinterDialog(r)) return false;
     c.PrinterIndex = r.PrinterIndex;
     c.Copies = r.Copies;

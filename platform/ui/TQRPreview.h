@@ -5,6 +5,8 @@
 //
 // Page numbers and zoom follow the report engine's rules: a page number
 // outside 1..page count and a zoom outside 2..2000 percent are ignored.
+// After ZoomToFit or ZoomToWidth the page keeps fitting the control as it is
+// shown, resized or given other pages, until a zoom is set.
 
 #include <QScrollArea>
 #include <functional>
@@ -40,11 +42,16 @@ class TQRPreview : public QScrollArea {
   static double ScreenPixelsPerMm();
 
  private:
+  enum class TFit { None, Page, Width };
   void PageAdded(int pageNumber);
   int FitZoom(bool widthOnly) const;
+  // Zoom of the fit in force (none: the zoom set), given to the page image.
+  void ApplyZoom();
+  void resizeEvent(QResizeEvent* event) override;
   TQRPrinter* printer_ = nullptr;
   TQRPreviewImage* image_ = nullptr;
   int zoom_ = 100;
+  TFit fit_ = TFit::None;
 };
 
 class TQRPreviewImage : public QWidget {

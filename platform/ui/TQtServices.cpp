@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStringList>
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -70,6 +72,45 @@ QMessageBox::Icon Icon(TMsgIcon icon) {
   return QMessageBox::NoIcon;
 }
 
+// The class library's file dialog adds to a name typed without an extension
+// the extension of the file type chosen, and the default one only when that
+// type names no single extension ("*.*").
+class TFileDialog : public QFileDialog {
+ public:
+  TFileDialog(QWidget* parent, const TFileDialogRequest& request)
+      : QFileDialog(parent, Q(request.Title), Q(request.InitialDir), QtFileFilter(request.Filter)),
+        patterns_(FilterPatterns(request.Filter)),
+        defaultExt_(Q(request.DefaultExt)) {}
+
+  void accept() override {
+    const qsizetype chosen = nameFilters().indexOf(selectedNameFilter());
+    const QString ext = chosen >= 0 && chosen < patterns_.size() ? Extension(patterns_[chosen]) : QString();
+    setDefaultSuffix(ext.isEmpty() ? defaultExt_ : ext);
+    QFileDialog::accept();
+  }
+
+ private:
+  // The patterns of each file type: "Text|*.txt;*.asc|All|*.*" gives "*.txt;*.asc" and "*.*".
+  static QStringList FilterPatterns(const UnicodeString& filter) {
+    const QStringList parts = Q(filter).split(QLatin1Char('|'));
+    QStringList patterns;
+    for (qsizetype i = 1; i < parts.size(); i += 2) patterns << parts[i];
+    return patterns;
+  }
+
+  // "txt" of "*.txt;*.asc"; empty when the first pattern names no one extension.
+  static QString Extension(const QString& patterns) {
+    const QString first = patterns.section(QLatin1Char(';'), 0, 0).trimmed();
+    if (!first.startsWith(QStringLiteral("*."))) return {};
+    const QString ext = first.mid(2);
+    if (ext.isEmpty() || ext.contains(QLatin1Char('*')) || ext.contains(QLatin1Char('?'))) return {};
+    return ext;
+  }
+
+  QStringList patterns_;
+  QString defaultExt_;
+};
+
 }  // namespace
 
 QString QtFileFilter(const UnicodeString& filter) {
@@ -101,15 +142,13 @@ int TQtServices::MessageBox(const TMessageBoxRequest& request) {
 }
 
 bool TQtServices::FileDialog(TFileDialogRequest& request) {
-  QFileDialog dialog(QApplication::activeWindow(), Q(request.Title), Q(request.InitialDir),
-                     QtFileFilter(request.Filter));
+  TFileDialog dialog(QApplication::activeWindow(), request);
   dialog.setAcceptMode(request.Kind == TFileDialogRequest::TKind::Save ? QFileDialog::AcceptSave
                                                                        : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.Kind == TFileDialogRequest::TKind::Open && request.FileMustExist
                          ? QFileDialog::ExistingFile
                          : QFileDialog::AnyFile);
   if (!request.OverwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  if (!request.DefaultExt.empty()) dialog.setDefaultSuffix(Q(request.DefaultExt));
   QStringList filters = dialog.nameFilters();
   if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size())
     dialog.selectNameFilter(filters[request.FilterIndex - 1]);
@@ -143,9 +182,11 @@ bool TQtServices::PrinterDialog(TPrinterDialogRequest& request) {
   // A dialog of our own: the printers include the PDF printer of the report
   // engine, which Qt's print dialog does not know.
   QDialog dialog(QApplication::activeWindow());
+  dialog.setObjectName(QStringLiteral("PrinterDialog"));
   dialog.setWindowTitle(request.Title.empty() ? QStringLiteral("Imprimir") : Q(request.Title));
   auto* layout = new QFormLayout(&dialog);
   auto* printers = new QComboBox(&dialog);
+  printers->setObjectName(QStringLiteral("Impresora"));
   for (const UnicodeString& name : request.Printers) printers->addItem(Q(name));
   if (request.PrinterIndex >= 0 && request.PrinterIndex < printers->count())
     printers->setCurrentIndex(request.PrinterIndex);
@@ -162,7 +203,9 @@ bool TQtServices::PrinterDialog(TPrinterDialogRequest& request) {
   (request.PageRange ? range : all)->setChecked(true);
   auto* from = new QSpinBox(&dialog);
   auto* to = new QSpinBox(&dialog);
-  for (QSpinBox* box : {from, to}) box->setRange(request.MinPage, std::max(request.MinPage, request.MaxPage));
+  const int lastPage =
+      request.MaxPage > 0 ? std::max(request.MinPage, request.MaxPage) : std::numeric_limits<int>::max();
+  for (QSpinBox* box : {from, to}) box->setRange(request.MinPage, lastPage);
   from->setValue(request.FromPage);
   to->setValue(request.ToPage);
   layout->addRow(all);

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <regex>
 
 #include "adapter/OstrevanMain.h"
@@ -48,6 +49,7 @@ struct Seen {
   std::vector<std::string> log;
   std::string panel1;
   int progress = -1;
+  int progressMinimum = -1;
   int progressMaximum = -1;
   QSize size;
   std::string title;
@@ -89,6 +91,7 @@ Seen RunProgram(const std::vector<std::string>& params) {
       seen.log.push_back(w->lvExceptions->topLevelItem(i)->text(0).toStdString());
     seen.panel1 = w->sbProcesoPanel1->text().toStdString();
     seen.progress = w->pbProceso->value();
+    seen.progressMinimum = w->pbProceso->minimum();
     seen.progressMaximum = w->pbProceso->maximum();
     seen.refusedOtherClose = !w->close() && w->isVisible();
     w->FormActivate();  // a later activation runs nothing again
@@ -280,7 +283,9 @@ TEST(ProgramRun, AnEmptyListGivesTheFrameOfTheLogOnly) {
   Seen seen = RunProgram({s.base.string(), s.list.string()});
   ExpectLog(s.log, {}, 0);
   EXPECT_TRUE(seen.formats.empty());
-  EXPECT_EQ(seen.progressMaximum, 0);
+  // An empty bar: a range of one value is the busy animation.
+  EXPECT_LT(seen.progressMinimum, seen.progressMaximum);
+  EXPECT_EQ(seen.progress, seen.progressMinimum);
   EXPECT_FALSE(fs::exists(s.list));
 }
 
@@ -308,6 +313,8 @@ TEST(ProgramRun, AMissingReportAndABadOneAreLoggedAndTheOthersAdapted) {
   const std::string& failure = lines[2 + expected.size()];
   EXPECT_EQ(failure.rfind(Ansi(u"Excepción tratando informe " + Utf8ToUnicode(broken.string()) + u":'"), 0), 0u)
       << failure;
+  // The failed call is placed by the project's own name of its source file.
+  EXPECT_TRUE(std::regex_search(failure, std::regex(R"( @ adapter/\w+\.cpp/\d+$)"))) << failure;
   for (size_t i = 0; i < rest.size(); ++i) EXPECT_EQ(lines[3 + expected.size() + i], rest[i]);
   EXPECT_EQ(lines.back(), "Reports modificados: 2");
   EXPECT_EQ(ReadBytes(broken.string()), "{ esto no es un informe");
@@ -380,4 +387,47 @@ TEST(ProgramRun, AnAnsiListWithDuplicateLinesAdaptsEachFormatOnce) {
   ExpectLog(s.log, expected, 1);
   EXPECT_EQ(seen.formats, (std::vector<std::string>{named.string(), named.string()}));
   EXPECT_EQ(ReadBytes(named.string() + ".bak"), original) << "the second line makes no new backup";
+}
+
+// A report of a later minor version: what this server does not know is
+// still there after Ostrevan has adapted and saved the report.
+TEST(ProgramRun, KeysOfALaterReportVersionSurviveTheAdaptation) {
+  using Json = nlohmann::ordered_json;
+  Sample s;
+  const auto& [kind, path] = s.formats[0];
+  Json report = Json::parse(ReadBytes(path.string()));
+  report["marcaDeAgua"] = Json{{"texto", "COPIA"}, {"angulo", 45}};
+  report["tables"][0]["cache"] = true;
+  report["areas"][1]["sections"][0]["objects"][1]["rotacion"] = 90;
+  WriteBytes(path.string(), report.dump(2));
+  WriteBytes(s.list.string(), UnicodeToUtf8(kind) + ";" + path.string() + "\r\n");
+  RunProgram({s.base.string(), s.list.string()});
+  EXPECT_NE(ReadBytes(s.log.string()).find("Reports modificados: 1\r\n"), std::string::npos);
+  const Json adapted = Json::parse(ReadBytes(path.string()));
+  EXPECT_EQ(adapted.value("marcaDeAgua", Json()), report["marcaDeAgua"]);
+  EXPECT_EQ(adapted["tables"][0].value("cache", Json()), true);
+  // The adaptation puts its sections in front of the object's: it is found by its name.
+  const Json& object = report["areas"][1]["sections"][0]["objects"][1];
+  Json rotation;
+  for (const Json& area : adapted["areas"])
+    for (const Json& section : area["sections"])
+      for (const Json& o : section["objects"])
+        if (o["name"] == object["name"]) rotation = o.value("rotacion", Json());
+  EXPECT_EQ(rotation, 90) << object["name"];
+  EXPECT_NE(adapted.dump().find("VERIFACTU"), std::string::npos) << "the report was adapted";
+}
+
+// Sample reports in a folder whose name the ANSI code page lacks: the list
+// comes in UTF-8 and every report is found and adapted.
+TEST(ProgramRun, ReportsInAFolderOutsideTheAnsiCodePageAreFound) {
+  TempDir dir;
+  const fs::path base = dir / "base";
+  const fs::path reports = fs::absolute(dir / "c中");
+  fs::create_directories(base);
+  const fs::path list = SampleReports::WriteSampleSet(reports, 1);
+  Seen seen = RunProgram({base.string(), list.string()});
+  ASSERT_EQ(seen.formats.size(), 4u);
+  EXPECT_EQ(seen.formats[0], (reports / "FACTURA.rpt").string());
+  const std::string log = ReadBytes((base / "log" / "rpts_verifactu.log").string());
+  EXPECT_NE(log.find("Reports modificados: 4\r\n"), std::string::npos) << log;
 }

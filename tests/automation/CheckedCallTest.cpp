@@ -51,7 +51,8 @@ TEST(CheckedCall, MacroRaisesWithCallTextFileAndLineOnlyOnFailure) {
     OLECHECK(Give(DISP_E_BADINDEX));
     FAIL() << "no error raised";
   } catch (const EOleSysError& e) {
-    EXPECT_EQ(e.Message, u"'Give(DISP_E_BADINDEX)': Invalid index. @ " + Utf8ToUnicode(__FILE__) + u"/" +
+    // The source file as the project names it, whatever folder it was built in.
+    EXPECT_EQ(e.Message, u"'Give(DISP_E_BADINDEX)': Invalid index. @ tests/automation/CheckedCallTest.cpp/" +
                              Utf8ToUnicode(std::to_string(line)));
     EXPECT_EQ(e.ErrorCode, DISP_E_BADINDEX);
     EXPECT_EQ(e.Description, u"the server's own words");

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 
@@ -122,6 +123,49 @@ struct BadCase {
   const char* mentions;  // part of the message that says where
 };
 
+// A later minor version adds keys anywhere; a save by this server keeps each
+// where it was, with its value, after the keys the server writes.
+TEST(ReportDocumentFile, KeysItDoesNotKnowSurviveASave) {
+  using Json = nlohmann::ordered_json;
+  const Json original = Json::parse(Serialize(*SampleReports::MakeInvoiceReport(u"FACTURA")));
+  const Json value = Json::parse(R"({"nivel": 2, "lista": [1, "dos", null], "activo": true})");
+  const char* const places[] = {
+      "",           "/options",   "/defaultFont", "/tables/0", "/tables/0/fields/0", "/links/0", "/parameters/0",
+      "/formulas/0", "/areas/1", "/areas/1/sections/0", "/areas/1/sections/0/objects/0",
+      "/areas/1/sections/0/objects/1", "/areas/1/sections/0/objects/1/font",
+  };
+  Json withNewKeys = original;
+  for (const char* place : places) {
+    ASSERT_TRUE(withNewKeys.contains(Json::json_pointer(place))) << place;
+    Json& node = withNewKeys[Json::json_pointer(place)];
+    node["novedad"] = value;
+    node["marca"] = std::string("pos") + place;
+  }
+
+  const Json saved = Json::parse(Serialize(*Parse(withNewKeys.dump())));
+  for (const char* place : places) {
+    SCOPED_TRACE(place);
+    const Json& node = saved[Json::json_pointer(place)];
+    const Json& before = original[Json::json_pointer(place)];
+    EXPECT_EQ(node.value("novedad", Json()), value);
+    EXPECT_EQ(node.value("marca", Json()), std::string("pos") + place);
+    // The known keys first, in their own order.
+    std::vector<std::string> keys, knownKeys;
+    for (const auto& [key, v] : node.items()) keys.push_back(key);
+    for (const auto& [key, v] : before.items()) knownKeys.push_back(key);
+    knownKeys.push_back("novedad");
+    knownKeys.push_back("marca");
+    EXPECT_EQ(keys, knownKeys);
+  }
+  // Nothing else changed.
+  Json without = saved;
+  for (const char* place : places) {
+    without[Json::json_pointer(place)].erase("novedad");
+    without[Json::json_pointer(place)].erase("marca");
+  }
+  EXPECT_EQ(without, original);
+}
+
 std::string Minimal(const std::string& extra) {
   return R"({"format": "report-document", "version": 1)" + extra + "}";
 }
@@ -215,7 +259,7 @@ TEST(ReportDocumentFile, DamagedReportsAreReadOrRejectedNeverMore) {
         case 1: bytes.erase(at, 1 + random() % 16); break;
         default: bytes.insert(at, 1, noise[random() % (sizeof noise - 1)]); break;
       }
-      if (bytes.empty()) bytes = "x";
+      if (bytes.empty()) bytes.assign(1, 'x');
     }
     try {
       const auto doc = Parse(bytes);

@@ -5,6 +5,7 @@
 
 #include "platform/automation/TDataSourceCatalog.h"
 #include "platform/automation/TReportDocumentFile.h"
+#include "platform/classes/TStringList.h"
 #include "platform/rtl/CodePage.h"
 #include "tests/support/TempDir.h"
 #include "tools/makereports/SampleReports.h"
@@ -98,6 +99,31 @@ TEST(SampleReports, SetWritesReportsAndAnAnsiListWithCrLf) {
       expected += std::string(kind) + ";" + folder + "/" + kind + "_" + n + ".rpt\r\n";
   EXPECT_EQ(s.str(), expected);
   EXPECT_NO_THROW(ReportDocumentFile::Load(dir / "formatos" / "FACTURASIMPLI_0002.rpt"));
+}
+
+// The list is ANSI while its paths fit the code page, and UTF-8 behind a
+// byte-order mark when they do not; either way its reader gets the paths back.
+TEST(SampleReports, ListIsAnsiUnlessAPathNeedsUtf8) {
+  struct Case {
+    const char* folder;  // UTF-8
+    bool utf8;
+  };
+  const Case cases[] = {{"formatos", false}, {"año", false}, {"c中", true}, {"€ y ñ 中", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    TempDir dir;
+    const fs::path folder = fs::absolute(dir / c.folder);
+    const fs::path list = SampleReports::WriteSampleSet(folder, 1);
+    std::ifstream in(list, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    const std::string bytes = s.str();
+    EXPECT_EQ(bytes.rfind("\xEF\xBB\xBF", 0) == 0, c.utf8);
+    TStringList lines;
+    lines.LoadFromFile(Utf8ToUnicode(list.string()));
+    ASSERT_EQ(lines.Count(), 4);
+    EXPECT_EQ(lines.Strings(0), u"FACTURA;" + Utf8ToUnicode((folder / "FACTURA.rpt").string()));
+  }
 }
 
 TEST(SampleReports, CommittedDataSourceIsWhatTheMakerWrites) {

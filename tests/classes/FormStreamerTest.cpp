@@ -74,6 +74,13 @@ class TInert : public TComponent {
   const char* ClassName() const override { return "TInert"; }
 };
 
+// A root that takes any handler name, as a tool that checks other programs' files.
+class TAnyForm : public TStreamedForm {
+ public:
+  using TStreamedForm::TStreamedForm;
+  const char* ClassName() const override { return "TAnyForm"; }
+};
+
 void Register() {
   static bool done = false;
   if (done) return;
@@ -88,6 +95,7 @@ void Register() {
       .Register();
   TClassBuilder<TWidget>("TWidget", "TControl")
       .Creatable()
+      .Bool("Enabled", &TControl::Enabled, &TControl::SetEnabled, true)
       .Str(
           "Caption", [](const TWidget& w) { return w.caption; },
           [](TWidget& w, const UnicodeString& v) { w.caption = v; })
@@ -118,6 +126,7 @@ void Register() {
           "SizeHandler", [](TTestForm& f) { return [&f](TComponent* s, int& v) { f.SizeHandler(s, v); }; })
       .Register();
   TClassBuilder<TInert>("TInert", "TComponent").Creatable().Register();
+  TClassBuilder<TAnyForm>("TAnyForm", "TStreamedForm").Creatable().AcceptAnyHandler().Register();
   TClassBuilder<TInert>("TNotRegistered", "TComponent").Creatable().Register();
   RegisterClass("TWidget");
   RegisterClass("TTestForm");
@@ -318,6 +327,12 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"reference of the wrong class", "  object X: TWidget\n    Buddy = Kept\n  end\n", 5, 2},
         ErrorCase{"duplicate name", "  object Kept: TInert\n  end\n", 4, 1},
         ErrorCase{"inherited without ancestor", "  inherited Nobody: TWidget\n  end\n", 4, 1},
+        ErrorCase{"kept property of the wrong kind", "  object X: TWidget\n    HelpContext = 'doce'\n  end\n",
+                  5, 2},
+        ErrorCase{"kept property with an unknown name",
+                  "  object X: TWidget\n    Cursor = crPointer\n  end\n", 5, 2},
+        ErrorCase{"kept defined property of the wrong kind",
+                  "  object X: TWidget\n    ExplicitLeft = 1.5\n  end\n", 5, 2},
         ErrorCase{"bad item property",
                   "  object X: TWidget\n    Items = <\n      item\n        Nombre = 'a'\n      end>\n  end\n",
                   7, 2}));
@@ -331,6 +346,150 @@ TEST_F(FormStreamer, UnknownPropertyOfTheRoot) {
     EXPECT_EQ(e.Line, 3);
   }
   EXPECT_EQ(form.Tag(), 3);  // set before the error
+}
+
+// What a form publishes without meaning here: its scroll bars, icons,
+// window state, events, every control's cursor and help, the explicit bounds.
+const char* const kKeptForm =
+    "object Main: TTestForm\r\n"
+    "  Left = 10\r\n"
+    "  Top = 20\r\n"
+    "  HelpContext = 12\r\n"
+    "  HorzScrollBar.Position = 12\r\n"
+    "  HorzScrollBar.Range = 900\r\n"
+    "  VertScrollBar.Visible = False\r\n"
+    "  ActiveControl = Outer\r\n"
+    "  AutoScroll = false\r\n"
+    "  BorderIcons = [biSystemMenu, biMaximize]\r\n"
+    "  Caption = 'Principal'\r\n"
+    "  ClientHeight = 516\r\n"
+    "  ClientWidth = 788\r\n"
+    "  Color = clBtnFace\r\n"
+    "  TransparentColorValue = clFuchsia\r\n"
+    "  Font.Charset = DEFAULT_CHARSET\r\n"
+    "  Font.Color = clWindowText\r\n"
+    "  Font.Height = -11\r\n"
+    "  Font.Name = 'Tahoma'\r\n"
+    "  Font.Style = []\r\n"
+    "  Font.Quality = fqClearTypeNatural\r\n"
+    "  HelpFile = 'ayuda.chm'\r\n"
+    "  Icon.Data = {\r\n"
+    "    0000010001}\r\n"
+    "  OldCreateOrder = False\r\n"
+    "  Position = poScreenCenter\r\n"
+    "  WindowState = wsMaximized\r\n"
+    "  OnClose = WidgetClick\r\n"
+    "  PixelsPerInch = 96\r\n"
+    "  TextHeight = 13\r\n"
+    "  ExplicitWidth = 800\r\n"
+    "  object Outer: TWidget\r\n"
+    "    Left = 1\r\n"
+    "    Top = 2\r\n"
+    "    Width = 3\r\n"
+    "    Height = 4\r\n"
+    "    Cursor = crHandPoint\r\n"
+    "    Hint = 'Ayuda'\r\n"
+    "    HelpType = htKeyword\r\n"
+    "    HelpKeyword = 'outer'\r\n"
+    "    Font.Charset = DEFAULT_CHARSET\r\n"
+    "    Font.Color = clWindowText\r\n"
+    "    Font.Height = -11\r\n"
+    "    Font.Name = 'MS Sans Serif'\r\n"
+    "    Font.Style = []\r\n"
+    "    Items = <>\r\n"
+    "    ExplicitLeft = 5\r\n"
+    "  end\r\n"
+    "end\r\n";
+
+TEST_F(FormStreamer, PropertiesWithoutMeaningAreWrittenBackAsTheFileGaveThem) {
+  TTestForm form(nullptr);
+  TFormStreamer::ReadComponentFromText(kKeptForm, form);
+  // What has a meaning still has it.
+  EXPECT_EQ(form.Caption(), u"Principal");
+  EXPECT_EQ(form.Position(), poScreenCenter);
+  EXPECT_EQ(form.Font().Name(), u"Tahoma");
+  auto* outer = dynamic_cast<TWidget*>(form.FindComponent(u"Outer"));
+  ASSERT_NE(outer, nullptr);
+  EXPECT_EQ(outer->Hint(), u"Ayuda");
+  // The rest goes back as written, spelling included.
+  EXPECT_EQ(TFormStreamer::WriteComponentToText(form), kKeptForm);
+
+  // A form whose file gave none of them writes none.
+  TTestForm plain(nullptr);
+  TFormStreamer::ReadComponentFromText(kForm, plain);
+  EXPECT_EQ(TFormStreamer::WriteComponentToText(plain), kForm);
+}
+
+TEST_F(FormStreamer, PropertiesWithoutMeaningAreCheckedAsTheyAreRead) {
+  struct Case {
+    const char* what;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"a number for a boolean", "  AutoScroll = 1\n"},
+      {"an unknown set element", "  BorderIcons = [biClose]\n"},
+      {"an unknown enumeration name", "  WindowState = wsHidden\n"},
+      {"a handler the form does not publish", "  OnClose = FormClose\n"},
+      {"an unknown property of a kept object", "  HorzScrollBar.Width = 3\n"},
+      {"a value for a kept object", "  Constraints = 5\n"},
+  };
+  for (const Case& c : cases) {
+    TTestForm form(nullptr);
+    try {
+      TFormStreamer::ReadComponentFromText(std::string("object F: TTestForm\n") + c.line + "end\n", form);
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.Line, 2) << c.what << ": " << e.what();
+    }
+  }
+}
+
+TEST_F(FormStreamer, WhatCannotBeResolvedIsKeptAndReported) {
+  const char* text =
+      "object F: TAnyForm\n"
+      "  OnClose = FormClose\n"
+      "  OnCreate = FormCreate\n"
+      "  object W: TWidget\n"
+      "    Other = dmOtro.Tabla\n"
+      "    OnClick = WidgetClick\n"
+      "  end\n"
+      "  object V: TWidget\n"
+      "    Buddy = W\n"
+      "    Other = dmOtro.Tabla\n"
+      "  end\n"
+      "end\n";
+  TAnyForm form(nullptr);
+  TFormStreamer::Unresolved unresolved;
+  TFormStreamer::TreeToComponent(ParseTextForm(text), form, &unresolved);
+  EXPECT_EQ(unresolved.Handlers, (std::vector<std::string>{"FormClose", "FormCreate", "WidgetClick"}));
+  EXPECT_EQ(unresolved.References, std::vector<std::string>{"dmOtro.Tabla"});
+  auto* w = dynamic_cast<TWidget*>(form.FindComponent(u"W"));
+  auto* v = dynamic_cast<TWidget*>(form.FindComponent(u"V"));
+  ASSERT_TRUE(w && v);
+  EXPECT_EQ(v->buddy, w);
+  EXPECT_EQ(w->other, nullptr);
+  // Written back as they were, and read again to the same text.
+  const std::string written = TFormStreamer::WriteComponentToText(form);
+  for (const char* line : {"  OnClose = FormClose\r\n", "  OnCreate = FormCreate\r\n",
+                           "    Other = dmOtro.Tabla\r\n", "    OnClick = WidgetClick\r\n"})
+    EXPECT_NE(written.find(line), std::string::npos) << line << " in " << written;
+  TAnyForm reread(nullptr);
+  TFormStreamer::ReadComponentFromText(written, reread);
+  EXPECT_EQ(TFormStreamer::WriteComponentToText(reread), written);
+
+  // Once that form is there, the reference is resolved and written the same way.
+  TInert other(nullptr);
+  other.SetName(u"dmOtro");
+  RegisterGlobalRoot(&other);
+  auto* table = new TInert(&other);
+  table->SetName(u"Tabla");
+  TAnyForm again(nullptr);
+  TFormStreamer::Unresolved none;
+  TFormStreamer::TreeToComponent(ParseTextForm(text), again, &none);
+  UnregisterGlobalRoot(&other);
+  EXPECT_TRUE(none.References.empty());
+  EXPECT_EQ(dynamic_cast<TWidget*>(again.FindComponent(u"W"))->other, table);
+  EXPECT_EQ(TFormStreamer::WriteComponentToText(again), written);
 }
 
 TEST_F(FormStreamer, RootOfTheFilesClassFromTheRegistry) {
@@ -353,14 +512,16 @@ TEST(ClassRegistry, PropertiesInheritInOrderAndRedeclaredOnesKeepTheirPlace) {
   std::vector<std::string> names;
   for (const TPropInfo* p : AllProperties("TStreamedForm")) names.push_back(p->Name);
   // Tag (TComponent) first, controls' Left/Top replace the designer ones in
-  // place, defined properties last.
-  ASSERT_GE(names.size(), 6u);
+  // place, defined properties last: the form's own before those of every
+  // control.
+  ASSERT_GE(names.size(), 8u);
   EXPECT_EQ(names[0], "Tag");
   EXPECT_EQ(names[1], "Left");
   EXPECT_EQ(names[2], "Top");
   EXPECT_EQ(names[3], "Width");
-  EXPECT_EQ(names[names.size() - 2], "PixelsPerInch");
-  EXPECT_EQ(names.back(), "TextHeight");
+  const std::vector<std::string> last(names.end() - 6, names.end());
+  EXPECT_EQ(last, (std::vector<std::string>{"PixelsPerInch", "TextHeight", "ExplicitLeft", "ExplicitTop",
+                                            "ExplicitWidth", "ExplicitHeight"}));
   EXPECT_FALSE(FindProperty("TStreamedForm", "left")->Defined);
   EXPECT_TRUE(FindProperty("TInert", "Left")->Defined);
   EXPECT_TRUE(InheritsFrom("TTestForm", "TControl"));

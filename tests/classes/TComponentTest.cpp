@@ -108,7 +108,7 @@ TEST(TComponent, NameIndexFollowsRandomRenamesAndFrees) {
   std::vector<TComponent*> live;
   std::mt19937 rng(7);
   auto nameOf = [](unsigned n) {
-    const std::string s = "C" + std::to_string(n);
+    const std::string s = std::string(1, 'C').append(std::to_string(n));
     return UnicodeString(s.begin(), s.end());
   };
   for (int step = 0; step < 4000; ++step) {

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <random>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/classes/TStringList.h"
@@ -31,10 +33,10 @@ std::vector<String> Section(const TIniFile& ini, const String& section) {
   return Lines(keys);
 }
 
-int FilesIn(const fs::path& dir) {
-  int n = 0;
-  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++n;
-  return n;
+std::set<std::string> FilesIn(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
 }
 
 // A catalogue edited by hand: every oddity the reader must take in its stride.
@@ -140,7 +142,8 @@ TEST(TIniFile, WritesGoStraightToTheFileInFirstWrittenOrder) {
   EXPECT_EQ(ini.ReadString(u"general", u"impresora", u""), u"Oficina");
   WriteBytes(path, "[general]\r\nimpresora=Almacén\r\n");
   EXPECT_EQ(ini.ReadString(u"GENERAL", u"IMPRESORA", u""), u"AlmacÃ©n");  // the file is ANSI
-  EXPECT_EQ(FilesIn(dir.Path()), 1);                                      // no temporary file left beside it
+  // No temporary file is left beside it; the writers' lock file stays.
+  EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"etiquetas.ini", "etiquetas.ini.lock"}));
 }
 
 TEST(TIniFile, RewriteKeepsOtherLinesAndPutsNewKeysAfterTheLastKey) {

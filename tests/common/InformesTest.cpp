@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -25,6 +26,7 @@
 #include "platform/ui/TBitBtn.h"
 #include "tests/common/InformesFixture.h"
 #include "tests/support/FirebirdTestDb.h"
+#include "tests/support/PdfPages.h"
 
 namespace {
 
@@ -357,6 +359,43 @@ TEST_F(Runner, PrintCarriesThePagesPaperIntoThePrinterSettings) {
   EXPECT_EQ(atPrint, A5);
   EXPECT_EQ(report->PrinterSettings().PaperSize(), A5);
   EXPECT_EQ(PdfCount(), 1);
+}
+
+// Before a print the number of pages is not known: the dialog offers pages
+// without an upper limit. In the preview they are known and offered up to
+// the last. Either way the pages chosen are the ones printed.
+TEST_F(Runner, PrinterDialogOffersThePagesItCanKnowAndPrintsThoseChosen) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) GTEST_SKIP() << "needs poppler-utils";
+  detail->Size().SetHeight(200);  // a record a page: 32 pages
+  AddRecords(29);
+  TPrinterDialogRequest pagesTwoToThree = PdfChoice();
+  pagesTwoToThree.PageRange = true;
+  pagesTwoToThree.FromPage = 2;
+  pagesTwoToThree.ToPage = 3;
+
+  services.AnswerPrinterDialog(pagesTwoToThree);
+  Print(true);
+  ASSERT_EQ(services.PrinterDialogs.size(), 1u);
+  EXPECT_EQ(services.PrinterDialogs[0].MinPage, 1);
+  EXPECT_EQ(services.PrinterDialogs[0].MaxPage, 0);
+  ASSERT_EQ(PdfCount(), 1);
+
+  report->PrinterSettings().SetFirstPage(0);
+  report->PrinterSettings().SetLastPage(0);
+  services.ClearRecords();
+  WhenPreviewFinished([&](TFVistaPrevia& window) {
+    services.AnswerPrinterDialog(pagesTwoToThree);
+    window.aImp->Execute();
+  });
+  informes.FPreview = true;
+  informes.FPrinterSetup = true;
+  informes.Execute(&run);
+  DeletePendingWindows();
+  ASSERT_EQ(services.PrinterDialogs.size(), 1u);
+  EXPECT_EQ(services.PrinterDialogs[0].MaxPage, 32);
+  ASSERT_EQ(PdfCount(), 2);
+  for (const auto& entry : std::filesystem::directory_iterator(pdfDir))
+    EXPECT_EQ(PdfPageCount(entry.path()), 2) << entry.path();
 }
 
 TEST(RunnerCatalogue, FreesTheRunsItHoldsAndSkipsOtherObjects) {

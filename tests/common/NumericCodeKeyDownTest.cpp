@@ -80,6 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"BackspaceOnEmptyDoesNothing", "", 0, 0, VK_BACK, kNone, "", 0, false, false},
         KeyCase{"DeleteAtStart", "123456", 0, 0, VK_DELETE, kNone, "023456", 1, false, true},
         KeyCase{"DeleteAtWidthDoesNothing", "123456", 6, 0, VK_DELETE, kNone, "123456", 6, false, false},
+        // A short code: nothing after the caret to remove, the code is padded and the caret stays.
+        KeyCase{"DeleteAtEndOfShortCode", "123", 3, 0, VK_DELETE, kNone, "000123", 3, false, true},
+        KeyCase{"DeleteInsideShortCode", "123", 1, 0, VK_DELETE, kNone, "000013", 2, false, true},
         KeyCase{"DeleteAllSelected", "123456", 0, 6, VK_DELETE, kNone, "000000", 6, false, true},
         // Navigation.
         KeyCase{"HomeMovesAndIsSwallowed", "123456", 4, 0, VK_HOME, kNone, "123456", 0, false, false},

@@ -68,6 +68,13 @@ class PreviewWindow : public testing::Test, public ReportOnForm {
   }
 
   void Update() { window->ActionList1->UpdateActions(); }
+  // The page (with its grey margin) as wide as the view, scroll bars aside.
+  void ExpectPageFillsTheWidth() {
+    const int image = window->QRPreview1->PreviewImage().width();
+    const int view = window->QRPreview1->viewport()->width();
+    EXPECT_LE(image, view);
+    EXPECT_GT(image, view * 0.95) << "page " << image << " pixels wide in a view of " << view;
+  }
   int Page() const { return window->QRPreview1->PageNumber(); }
   int Zoom() const { return window->QRPreview1->Zoom(); }
   std::vector<bool> ZoomButtons() const {
@@ -100,17 +107,30 @@ TEST_F(PreviewWindow, OpensMaximisedAtPageWidthWithTheDateAndTheToolBar) {
   EXPECT_EQ(window->PanelWidth(0), 150);
   EXPECT_EQ(window->PanelWidth(2), 150);
   EXPECT_EQ(window->PanelWidth(1), window->width() - 300);
-  // Resized, the page keeps the window's width while the width button is down.
+  // The page fills the width of the window it was shown in, and keeps
+  // filling it as the window is resized while the width button is down.
+  QApplication::processEvents();
+  ExpectPageFillsTheWidth();
   window->showNormal();
   window->resize(700, 600);
   QApplication::processEvents();
   // The status bar never pushes the window past the size it was given.
   EXPECT_EQ(window->size(), QSize(700, 600));
   EXPECT_EQ(window->PanelWidth(1), window->width() - 300);
+  ExpectPageFillsTheWidth();
   const int narrow = Zoom();
   window->resize(1100, 600);
   QApplication::processEvents();
   EXPECT_GT(Zoom(), narrow);
+  ExpectPageFillsTheWidth();
+  // The whole page fits in the window, and keeps fitting it.
+  window->aZoomPagina->Execute();
+  window->resize(900, 700);
+  QApplication::processEvents();
+  const QSize image = window->QRPreview1->PreviewImage().size();
+  const QSize view = window->QRPreview1->viewport()->size();
+  EXPECT_TRUE(image.width() <= view.width() && image.height() <= view.height());
+  EXPECT_TRUE(image.width() > view.width() * 0.95 || image.height() > view.height() * 0.95);
   window->aZoom100->Execute();
   window->resize(800, 600);
   QApplication::processEvents();
@@ -275,8 +295,14 @@ TEST_F(PreviewWindow, ZoomStepsStayWithinTwoToTwoThousand) {
   EXPECT_EQ(Zoom(), fit);
 }
 
-TEST_F(PreviewWindow, WhileGeneratingPrintingIsDisabledAndClosingRefused) {
+TEST_F(PreviewWindow, WhileGeneratingPrintingOpeningAndClosingAreRefused) {
   AddRecords(1);
+  const std::filesystem::path saved = dir / "otro.qrp";
+  {
+    TQRPrinter other;
+    QRLayoutEngine::Generate(*report, other);
+    other.Save(U(saved));
+  }
   window = new TFVistaPrevia(nullptr);
   window->FPreviewReport = report;
   window->QRPreview1->SetQRPrinter(&printer);
@@ -287,7 +313,15 @@ TEST_F(PreviewWindow, WhileGeneratingPrintingIsDisabledAndClosingRefused) {
   Update();
   EXPECT_FALSE(window->aImpConf->Enabled());
   EXPECT_FALSE(window->aImp->Enabled());
+  EXPECT_FALSE(window->aAbrir->Enabled());
   EXPECT_TRUE(window->aSalir->Enabled());
+  // The pages still to come would land behind the loaded report's: the
+  // open is refused, even by its handler, before any dialog.
+  services.AnswerFileDialog(U(saved));
+  window->aAbrirExecute(window);
+  EXPECT_TRUE(services.FileDialogs.empty());
+  EXPECT_EQ(printer.Status(), mpBusy);
+  EXPECT_EQ(window->Caption(), u"Vista Previa");
   EXPECT_FALSE(window->close());
   window->aSalir->Execute();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -302,6 +336,11 @@ TEST_F(PreviewWindow, WhileGeneratingPrintingIsDisabledAndClosingRefused) {
   Update();
   EXPECT_TRUE(window->aImpConf->Enabled());
   EXPECT_TRUE(window->aImp->Enabled());
+  EXPECT_TRUE(window->aAbrir->Enabled());
+  services.ClearRecords();
+  window->aAbrirExecute(window);
+  EXPECT_EQ(services.FileDialogs.size(), 1u);
+  EXPECT_EQ(window->Caption(), u"Informe - " + U(saved));
   EXPECT_TRUE(window->close());
 }
 

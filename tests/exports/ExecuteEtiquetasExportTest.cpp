@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/exports/support/PellucorHost.h"
 #include "tests/support/FirebirdTestDb.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/support/QtTestApp.h"
@@ -29,29 +30,8 @@ using Execute3 = bool (*)(const char16_t*, const char16_t*, int);
 using Execute4 = bool (*)(const char16_t*, const char16_t*, int, const char*);
 using EntryPoint = int (*)(void*, unsigned long, void*);
 
-std::string LibraryPath() {
-  const char* dir = std::getenv("PROJECT_BINARY_DIR");
-  return std::string(dir ? dir : ".") + "/libPellucor.so";
-}
-
 // The shell folders of the library: set before it first looks them up.
-struct Folders {
-  TempDir root;
-  Folders() {
-    setenv("HOME", (root / "home").c_str(), 1);
-    setenv("PELLUCOR_APPDATA", (root / "user").c_str(), 1);
-    setenv("PELLUCOR_COMMON_APPDATA", (root / "machine").c_str(), 1);
-    setenv("PELLUCOR_DOCUMENTS", (root / "docs").c_str(), 1);
-    setenv("PELLUCOR_PDF_DIR", (root / "pdf").c_str(), 1);
-    unsetenv("PELLUCOR_COMMON_DOCUMENTS");
-    fs::create_directories(root / "machine");
-    fs::create_directories(root / "user");
-  }
-  fs::path Machine() const { return root / "machine"; }
-  fs::path User() const { return root / "user"; }
-};
-
-const Folders folders;
+const PellucorFolders folders;
 
 // What the host saw of the window it opened.
 struct Shown {
@@ -88,7 +68,7 @@ class ExecuteEtiquetasExport : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     QtTestApp();
-    lib = ::dlopen(LibraryPath().c_str(), RTLD_NOW | RTLD_LOCAL);
+    lib = ::dlopen(PellucorLibraryPath().c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(lib, nullptr) << ::dlerror();
     execute3 = reinterpret_cast<Execute3>(::dlsym(lib, kThreeArguments));
     execute4 = reinterpret_cast<Execute4>(::dlsym(lib, kFourArguments));
@@ -112,7 +92,7 @@ TEST_F(ExecuteEtiquetasExport, BothEntryPointsAreBoundByTheirExportedNames) {
   EXPECT_EQ(::dlsym(lib, "_ExecuteEtiquetas$klfcjh"), nullptr);
   EXPECT_EQ(::dlsym(lib, "_ExecuteEtiquetas$qjmdpgzh"), nullptr);
 
-  const std::string command = "nm -D --defined-only '" + LibraryPath() + "'";
+  const std::string command = "nm -D --defined-only '" + PellucorLibraryPath() + "'";
   FILE* pipe = ::popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string listing;

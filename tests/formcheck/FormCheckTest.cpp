@@ -11,15 +11,19 @@
 
 namespace {
 
-std::string Fixture() {
-  std::ifstream in(std::string(std::getenv("PROJECT_SOURCE_DIR")) + "/tests/report/fixtures/etiqueta_a4.dfm",
-                   std::ios::binary);
+std::string FileText(const std::string& path) {
+  std::ifstream in(std::string(std::getenv("PROJECT_SOURCE_DIR")) + "/" + path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Fixture(const std::string& name = "etiqueta_a4.dfm") {
+  return FileText("tests/report/fixtures/" + name);
 }
 
 struct Case {
   const char* what;
   std::string text;
+  bool strict;
   bool ok;
   const char* message;  // a part of the message
 };
@@ -27,24 +31,39 @@ struct Case {
 TEST(FormCheck, ReportsEachKindOfFile) {
   PrepareFormCheck();
   const Case cases[] = {
-      {"label format", Fixture(), true, "ok"},
-      {"any form, handlers taken by name", "object Form1: TForm1\n  OnCreate = FormCreate\nend\n", true,
-       "ok"},
-      {"malformed", "object A: TForm1\n  Caption = 'open\nend\n", false, "Line 2"},
-      {"unregistered class", "object A: TForm1\n  object B: TButton\n  end\nend\n", false,
+      // Handlers of the form that wrote the file, and references to the
+      // forms of the program it belongs to, are kept and counted.
+      {"label format", Fixture(), true, true, "ok, 4 handlers not resolved"},
+      {"the label report form's own file", FileText("labels/uFImpresionEtiquetas.dfm"), true, true,
+       "ok, 4 handlers and 1 reference not resolved"},
+      {"a form of a later class library with its report", Fixture("listado_qr5.dfm"), true, true,
+       "ok, 5 handlers and 1 reference not resolved"},
+      // An older report engine writes its printer settings in another order.
+      {"a report that is the root itself", Fixture("informe_qr3.dfm"), false, true,
+       "ok, 1 handler and 1 reference not resolved"},
+      {"any form, handlers taken by name", "object Form1: TForm1\n  OnCreate = FormCreate\nend\n", false,
+       true, "ok, 1 handler not resolved"},
+      {"nothing to resolve", "object Form1: TForm1\n  Caption = 'x'\nend\n", false, true, "ok"},
+      {"malformed", "object A: TForm1\n  Caption = 'open\nend\n", false, false, "Line 2"},
+      {"unregistered class", "object A: TForm1\n  object B: TButton\n  end\nend\n", false, false,
        "Line 2: Class TButton not found"},
-      {"unknown property", "object A: TForm1\n  Colour = 1\nend\n", false, "Line 2: Property Colour"},
+      {"unknown property", "object A: TForm1\n  Colour = 1\nend\n", false, false, "Line 2: Property Colour"},
+      {"a kept property of the wrong kind", "object A: TForm1\n  AutoScroll = 1\nend\n", false, false,
+       "Line 2: Invalid value of property AutoScroll"},
       // Sizes far beyond any page must not overflow the pixel positions made from them.
       {"absurd control size",
        "object A: TForm1\n  object Q: TQuickRep\n    object B: TQRBand\n      object L: TQRLabel\n"
        "        Size.Values = (\n          1e300\n          -1e300\n          $66666666670000\n          4)\n"
        "      end\n    end\n  end\nend\n",
-       true, "ok"},
+       false, true, "ok"},
   };
   for (const Case& c : cases) {
-    const FormCheckResult r = CheckTextForm(c.text);
+    const FormCheckResult r = CheckTextForm(c.text, c.strict);
     EXPECT_EQ(r.Ok, c.ok) << c.what << ": " << r.Message;
-    EXPECT_NE(r.Message.find(c.message), std::string::npos) << c.what << ": " << r.Message;
+    if (c.ok)
+      EXPECT_EQ(r.Message, c.message) << c.what;
+    else
+      EXPECT_NE(r.Message.find(c.message), std::string::npos) << c.what << ": " << r.Message;
     EXPECT_FALSE(r.WriteBackFailed) << c.what;
   }
 }
@@ -77,7 +96,7 @@ TEST(FormCheck, ProgramExitsNonZeroWhenAFileFails) {
   EXPECT_NE(std::system((tool + " " + good + " " + bad + " > " + out).c_str()), 0);
   std::ifstream in(out);
   const std::string lines(std::istreambuf_iterator<char>(in), {});
-  EXPECT_NE(lines.find(good + ": ok\n"), std::string::npos) << lines;
+  EXPECT_NE(lines.find(good + ": ok, 4 handlers not resolved\n"), std::string::npos) << lines;
   EXPECT_NE(lines.find(bad + ": Line 2: 'end' expected\n"), std::string::npos) << lines;
 }
 

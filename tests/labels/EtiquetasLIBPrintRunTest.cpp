@@ -14,6 +14,7 @@
 #include "labels/EtiquetasLIB.h"
 #include "labels/EtiquetasLIBRun.h"
 #include "labels/uFImpresionEtiquetas.h"
+#include "labels/uFSeleccionaFC.h"
 #include "platform/data/TField.h"
 #include "platform/data/TJvMemoryData.h"
 #include "platform/report/QRPrinters.h"
@@ -167,10 +168,13 @@ TEST_F(PrintRun, PrintPassesThroughThePrinterDialogAndStoresThePrinter) {
     if (c.sheetDialog)
       OnNextModal([&](QWidget& dialog) {
         sheetDialog = dialog.metaObject()->className();
+        // The library-wide reference names the dialog while it is shown.
+        EXPECT_EQ(FSeleccionaFC, &dialog);
         if (c.acceptSheet) qobject_cast<QDialog*>(&dialog)->accept();
       });
     window->acEtiquetaImprimir->Execute();
     EXPECT_EQ(sheetDialog, c.sheetDialog ? "TFSeleccionaFC" : "");
+    EXPECT_EQ(FSeleccionaFC, nullptr);
     EXPECT_EQ(static_cast<int>(services.PrinterDialogs.size()), c.printerDialogs);
     EXPECT_EQ(PdfCount(), c.pdfs);
     // Stored after every run, a cancelled one too.
@@ -182,8 +186,8 @@ TEST_F(PrintRun, PrintPassesThroughThePrinterDialogAndStoresThePrinter) {
 
 TEST_F(PrintRun, PrinterChosenInTheDialogBecomesTheSessionsPrinter) {
   const int pdf = PdfIndex();
-  if (pdf == 0) GTEST_SKIP() << "this machine has no printer besides the PDF one";
-  window->FPrinter->SetPrinterIndex(0);
+  if (QRPrinters::Names().size() < 2) GTEST_SKIP() << "this machine has no printer besides the PDF one";
+  window->FPrinter->SetPrinterIndex(pdf + 1);
   Select(u"Tira");
   services.AnswerPrinterDialog(PdfChoice());
   window->acEtiquetaImprimir->Execute();
@@ -197,12 +201,10 @@ TEST_F(PrintRun, FormatThatCannotBeLoadedIsNotRun) {
     const char* what;
     const char* file;
   };
-  // A file outside the labels folder is there, and a valid format.
-  WriteTextFile(LabelSandbox::LabelsFolder().parent_path() / "Fuera.dfm",
-                FormatFileText(SheetFormat(u"Fuera", 1, 70, 37)));
+  const std::string elsewhere = (LabelSandbox::LabelsFolder().parent_path() / "NoEsta.dfm").string();
   const Case cases[] = {
       {"missing file", "EtqArt_NoEsta.dfm"},
-      {"a path outside the labels folder", "../Fuera.dfm"},
+      {"a missing file elsewhere", elsewhere.c_str()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -220,6 +222,21 @@ TEST_F(PrintRun, FormatThatCannotBeLoadedIsNotRun) {
     EXPECT_EQ(FImpresionEtiquetas->FReportJob, nullptr);
     EXPECT_EQ(Catalogue().GetPrinter().ToUnicode(), QRPrinters::kPdfPrinterName);
   }
+}
+
+TEST_F(PrintRun, AFormatTheCatalogueNamesByItsPathIsListedAndPrinted) {
+  // A catalogue written by another installation may name the file with its folder.
+  const fs::path file = LabelSandbox::LabelsFolder().parent_path() / "Compartida.dfm";
+  WriteTextFile(file, FormatFileText(SheetFormat(u"Compartida", 1, 210, 36.5)));
+  Catalogue().WriteFormat("Compartida", AnsiString(file.string()));
+  window->RefreshFormatList();
+  Select(u"Compartida");
+  EXPECT_EQ(window->RowText(window->SelectedRow(), 1), u"1 x 8");
+  EXPECT_EQ(window->RowText(window->SelectedRow(), 3), u"36,50 mm");
+  services.AnswerPrinterDialog(PdfChoice());
+  window->acEtiquetaImprimir->Execute();
+  EXPECT_TRUE(services.MessageBoxes.empty());
+  EXPECT_EQ(PdfCount(), 1);
 }
 
 TEST_F(PrintRun, ErrorOfTheRunIsShownAndTheWindowStaysUsable) {

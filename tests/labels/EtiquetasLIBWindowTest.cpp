@@ -1,11 +1,18 @@
 // The label window on a real database: what it builds, what a failed build
 // leaves, the list of formats, the default format, deletion, short cuts.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTreeWidget>
 #include <cfenv>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "labels/EtiquetasLIB.h"
 #include "labels/uFImpresionEtiquetas.h"
@@ -35,6 +42,14 @@ class LabelWindow : public ::testing::Test, public LabelWindowTest {
 
 std::u16string U(const char* utf8) {
   return QString::fromUtf8(utf8).toStdU16String();
+}
+
+// Whether the list view shows a cell's text whole: the style cuts with "..."
+// a text wider than the column less its text margins.
+bool ShownWhole(QTreeWidget& list, int row, int column) {
+  const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+  const QString text = list.topLevelItem(row)->text(column);
+  return QFontMetrics(list.font()).horizontalAdvance(text) <= list.columnWidth(column) - 2 * margin;
 }
 
 TEST_F(LabelWindow, BuildsItsFormDataAndActions) {
@@ -215,8 +230,52 @@ TEST_F(LabelWindow, ListsTheCatalogueWithEachFormatsGeometry) {
     SCOPED_TRACE(rows[i].name);
     const char* const texts[] = {rows[i].name, rows[i].grid, rows[i].width, rows[i].height, rows[i].page};
     for (int column = 0; column < 5; ++column) EXPECT_EQ(window->RowText(i, column), U(texts[column]));
+    // The columns of the geometry are as wide as their texts need.
+    for (int column = 1; column <= 3; ++column)
+      EXPECT_TRUE(ShownWhole(*window->LVEtiquetas, i, column)) << texts[column] << " is cut";
   }
   EXPECT_EQ(window->SelectedRow(), -1);
+}
+
+// How many times `call` opens the catalogue file, as the kernel saw it.
+int CatalogueReadsDuring(const std::function<void()>& call) {
+  const std::filesystem::path ini = LabelSandbox::LabelsFolder() / "etiquetas.ini";
+  const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  EXPECT_GE(fd, 0);
+  // Closes too: the kernel merges an event into an unread one just like it.
+  EXPECT_GE(::inotify_add_watch(fd, ini.c_str(), IN_OPEN | IN_CLOSE_NOWRITE), 0);
+  call();
+  int opens = 0;
+  alignas(inotify_event) char events[4096];
+  for (ssize_t n = 0; (n = ::read(fd, events, sizeof events)) > 0;) {
+    for (const char* p = events; p < events + n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(p);
+      if (event->mask & IN_OPEN) ++opens;
+      p += sizeof(inotify_event) + event->len;
+    }
+  }
+  ::close(fd);
+  return opens;
+}
+
+TEST_F(LabelWindow, ARefreshReadsTheCatalogueAsOftenWhateverTheNumberOfFormats) {
+  // Reading it again for each row made a refresh cost the square of the number of formats.
+  std::vector<int> reads;
+  for (const int formats : {1, 40}) {
+    std::filesystem::remove(LabelSandbox::LabelsFolder() / "etiquetas.ini");
+    for (int i = 0; i < formats; ++i) {
+      const std::string name = "Formato " + std::to_string(i);
+      AddFormat(name, SheetFormat(U(name.c_str()), 3, 70, 37));
+    }
+    Catalogue().SetDefaultFormat("Formato 0");
+    auto window = MakeWindow();
+    reads.push_back(CatalogueReadsDuring([&] { window->RefreshFormatList(); }));
+    ASSERT_EQ(window->RowCount(), formats);
+    EXPECT_EQ(window->SelectedRow(), 0);
+    EXPECT_EQ(window->RowText(formats - 1, 1), u"3 x 8");
+  }
+  EXPECT_GT(reads[0], 0);
+  EXPECT_EQ(reads[1], reads[0]);
 }
 
 TEST_F(LabelWindow, EmptyCatalogueLeavesOnlyTheActionsThatNeedNoRow) {

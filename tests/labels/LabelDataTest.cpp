@@ -237,6 +237,74 @@ TEST_F(LabelDataTest, PropertyRowsMakeGroupsOfAtMostFiveByArticleVariantAndWareh
   EXPECT_TRUE(query.Eof());
 }
 
+// Code, variant and warehouse are compared with their letter case: texts
+// that differ only in case start a group of their own.
+TEST_F(LabelDataTest, CodesAndWarehousesThatDifferOnlyInCaseAreGroupsOfTheirOwn) {
+  struct Case {
+    const char* code;
+    const char* warehouse;
+    const char* property;
+  };
+  const Case rows[] = {
+      {"ART", "ALM2", "Talla"}, {"ART", "alm2", "Color"}, {"art", "alm2", "Peso"},
+      {"art", "aLm2", "Tela"},  {"art", "aLm2", "Forro"}, {"art", "AÑ", "Año"},
+      {"art", "añ", "Uña"},
+  };
+  std::vector<Row> inserts;
+  for (const Case& r : rows)
+    inserts.push_back(With(Article(r.code, 3, 1, ("'" + std::string(r.warehouse) + "'").c_str()),
+                           {{"nombre_propiedad", "'" + std::string(r.property) + "'"}}));
+  Insert(inserts);
+  Fill(0);
+  const std::vector<std::vector<UnicodeString>> expected = {
+      {u"ART", u"Talla", u""}, {u"ART", u"Color", u""}, {u"art", u"Peso", u""}, {u"art", u"Tela", u"Forro"},
+      {u"art", u"Año", u""},   {u"art", u"Uña", u""},
+  };
+  std::vector<std::vector<UnicodeString>> got;
+  for (memdata.First(); !memdata.Eof(); memdata.Next())
+    got.push_back({memdata.FieldByName(u"codigo_articulo")->AsString(),
+                   memdata.FieldByName(u"nombre_propiedad1")->AsString(),
+                   memdata.FieldByName(u"nombre_propiedad2")->AsString()});
+  EXPECT_EQ(got, expected);
+}
+
+// The host's text is Windows-1252: accents and the euro sign reach the labels
+// as the same characters, and a cut counts characters, not bytes.
+TEST_F(LabelDataTest, WindowsAnsiTextKeepsItsCharactersThroughBothFills) {
+  const std::string fifteen = "ÁÉÍÓÚáéíóúñÑüÜ€";  // fills a column of 15 characters
+  Insert({With(Article(fifteen.c_str(), 0, 1), {{"nombre_articulo", "'Camión grúa, 12,50 €'"},
+                                                {"referencia", "'Ñandú-€'"},
+                                                {"nombre_propiedad", "'" + fifteen + "ç'"},
+                                                {"valor_propiedad", "'€ ¡Olé! ¿Qué? «ÿ»'"}})});
+  struct Expected {
+    const char16_t* column;
+    std::u16string value;
+  };
+  const std::u16string fifteenText = Utf8ToUnicode(fifteen);
+  const std::vector<Expected> article = {
+      {u"CODIGO_ARTICULO", fifteenText},
+      {u"NOMBRE_ARTICULO", u"Camión grúa, 12,50 €"},
+      {u"REFERENCIA", u"Ñandú-€"},
+      {u"NOMBRE_PROPIEDAD1", fifteenText},  // the 16th character is cut
+      {u"VALOR_PROPIEDAD1", u"€ ¡Olé! ¿Qué? «ÿ»"},
+  };
+  Fill(0);
+  ASSERT_EQ(memdata.RecordCount(), 1);
+  for (const Expected& e : article) EXPECT_EQ(At(0, e.column), e.value) << UnicodeToUtf8(e.column);
+
+  query.Close();
+  Fill(1, "codigo_articulo, nombre_articulo, nombre_propiedad");
+  ASSERT_EQ(memdata.RecordCount(), 1);
+  const std::vector<Expected> generic = {
+      {u"CODIGO_ARTICULO", fifteenText},
+      {u"NOMBRE_ARTICULO", u"Camión grúa, 12,50 €"},
+      {u"NOMBRE_PROPIEDAD", fifteenText + u"ç"},  // its own column holds 30
+  };
+  for (const Expected& e : generic) EXPECT_EQ(At(0, e.column), e.value) << UnicodeToUtf8(e.column);
+  EXPECT_EQ(memdata.FieldByName(u"CODIGO_ARTICULO")->AsAnsiString().Bytes(),
+            "\xC1\xC9\xCD\xD3\xDA\xE1\xE9\xED\xF3\xFA\xF1\xD1\xFC\xDC\x80");
+}
+
 TEST_F(LabelDataTest, AnEmptyVariantTakesNoPropertyAndTheNextRowStartsAGroup) {
   Row empty = {{"codigo_articulo", "'C'"}, {"cantidad", "1"}, {"almacen_desglose", "'A1'"},
                {"nombre_propiedad", "'Uno'"}};

@@ -94,7 +94,7 @@ inline std::string FormString(const std::u16string& text) {
     } else {
       if (quoted) out += '\'';
       quoted = false;
-      out += "#" + std::to_string(static_cast<int>(c));
+      out.append(1, '#').append(std::to_string(static_cast<int>(c)));
     }
   }
   if (quoted) out += '\'';
@@ -103,11 +103,21 @@ inline std::string FormString(const std::u16string& text) {
 
 // One control on the detail band of a format file.
 struct ControlSpec {
+  ControlSpec(std::string className, std::string name, int tag, std::u16string value,
+              std::u16string mask = {}, std::vector<std::string> lines = {})
+      : className(std::move(className)),
+        name(std::move(name)),
+        tag(tag),
+        value(std::move(value)),
+        mask(std::move(mask)),
+        lines(std::move(lines)) {}
   std::string className;  // TQRDBText, TQRExpr, TQRLabel
   std::string name;
   int tag = 0;
   std::u16string value;  // data field, expression or caption, by class
   std::u16string mask;
+  std::vector<std::string> lines;   // further properties, as written ("Font.Name = 'Arial'")
+  double height = 40, width = 300;  // tenths of a millimetre
 };
 
 // What a format file says of its form, report and page.
@@ -159,15 +169,15 @@ inline std::string FormatFileText(const FormatSpec& f) {
     l.push_back("        " + num(f.bandHeight));
     l.push_back("        " + num(f.bandWidth) + ")");
     l.push_back(std::string("      BandType = ") + type);
-    int left = 0;
+    double left = 0;
     for (const ControlSpec& c : controls) {
       l.push_back("      object " + c.name + ": " + c.className);
       if (c.tag != 0) l.push_back("        Tag = " + std::to_string(c.tag));
       l.push_back("        Size.Values = (");
-      l.push_back("          40.0");
+      l.push_back("          " + num(c.height));
       l.push_back("          " + num(left));
       l.push_back("          0.0");
-      l.push_back("          300.0)");
+      l.push_back("          " + num(c.width) + ")");
       l.push_back("        AutoSize = False");
       if (c.className == "TQRDBText") {
         l.push_back("        DataSet = FEtiquetasLIB.Memdata");
@@ -178,8 +188,9 @@ inline std::string FormatFileText(const FormatSpec& f) {
         l.push_back("        Caption = " + FormString(c.value));
       }
       if (!c.mask.empty()) l.push_back("        Mask = " + FormString(c.mask));
+      for (const std::string& line : c.lines) l.push_back("        " + line);
       l.push_back("      end");
-      left += 310;
+      left += c.width + 10;
     }
     l.push_back("    end");
   };

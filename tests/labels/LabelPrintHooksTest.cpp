@@ -180,7 +180,7 @@ TEST_F(LabelPrintHooks, FreeTextsOfTheBlankLabelsPrintEmpty) {
     WriteTextFile(LabelSandbox::LabelsFolder() / "EtqArt_blancos.dfm", FormatFileText(spec));
     ASSERT_TRUE(form->LoadFormat("EtqArt_blancos.dfm", Printer(), window.data));
     window.AddBlanks(c.blanks);
-    for (int i = 1; i <= 25; ++i) window.AddLabel(u"N" + std::u16string(1, u'a' + i % 26), u"", i);
+    for (int i = 1; i <= 25; ++i) window.AddLabel(std::u16string(u"N").append(1, u'a' + i % 26), u"", i);
     form->FBlankCount = c.blanks;
 
     for (int pass = 1; pass <= 2; ++pass) {

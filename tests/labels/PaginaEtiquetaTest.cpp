@@ -272,13 +272,11 @@ TEST_F(PageRecords, AFormatThatCannotBeReadGivesTheRecordAsConstructed) {
   WriteTextFile(LabelSandbox::LabelsFolder() / "EtqArt_mala.dfm", "no es un formato\r\n");
   catalogue.WriteFormat("mala", "EtqArt_mala.dfm");
   catalogue.WriteFormat("perdida", "EtqArt_perdida.dfm");
-  // A catalogue edited by hand may name a file elsewhere: it is not read.
   TempDir elsewhere;
-  WriteTextFile(elsewhere / "EtqArt_fuera.dfm", FormatFileText(FormatSpec{}));
-  catalogue.WriteFormat("fuera", AnsiString((elsewhere / "EtqArt_fuera.dfm").string()));
-  catalogue.WriteFormat("arriba", "../EtqArt_buena.dfm");
+  catalogue.WriteFormat("perdida_fuera", AnsiString((elsewhere / "EtqArt_perdida.dfm").string()));
+  catalogue.WriteFormat("vacia", "");
 
-  for (const char* name : {"no_catalogada", "perdida", "mala", "fuera", "arriba"}) {
+  for (const char* name : {"no_catalogada", "perdida", "mala", "perdida_fuera", "vacia"}) {
     SCOPED_TRACE(name);
     ASSERT_NE(Read("buena")->FQuickRep, nullptr);
     const auto r = Read(name);
@@ -287,14 +285,75 @@ TEST_F(PageRecords, AFormatThatCannotBeReadGivesTheRecordAsConstructed) {
   }
 }
 
-TEST_F(PageRecords, AHintThatIsNoNumberHereRaises) {
+TEST_F(PageRecords, ACatalogueValueWithAFolderPartNamesItsFile) {
+  // Catalogues written by other installations may name a file elsewhere.
+  TempDir elsewhere;
   FormatSpec f;
-  f.hint = u"35.5";  // written where the decimal separator is a point
-  Store("punto", f);
-  TFormatSettingsScope spanish(TFormatSettings::Spanish());
-  EXPECT_THROW(Read("punto"), EConvertError);
-  EXPECT_EQ(form->FReportJob, nullptr);
+  f.title = u"Fuera";
+  f.columns = 2;
+  f.hint = u"37";
+  WriteTextFile(elsewhere / "EtqArt_Fuera.dfm", FormatFileText(f));
+  catalogue.WriteFormat("Fuera", AnsiString((elsewhere / "EtqArt_Fuera.dfm").string()));
+  const auto r = Read("Fuera");
+  EXPECT_EQ(r->FFormatName, AnsiString("Fuera"));
+  ExpectGeometry(*r, {0, 210, 297, 0, 0, 2, 8, 105, 297.0 / 8, 105, 37});
 }
+
+TEST_F(PageRecords, AHintReadsWithEitherDecimalSeparator) {
+  // A format written under one locale, read under the other: another login,
+  // another user, another machine.
+  const struct {
+    const char* what;
+    TFormatSettings settings;
+    std::u16string hint;
+    double height;
+  } cases[] = {
+      {"a comma read where the separator is a point", TFormatSettings::Invariant(), u"37,125", 37.125},
+      {"a point read where the separator is a comma", TFormatSettings::Spanish(), u"37.125", 37.125},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FormatSpec f;
+    f.hint = c.hint;
+    Store("separador", f);
+    TFormatSettingsScope settings(c.settings);
+    const auto r = Read("separador");
+    EXPECT_DOUBLE_EQ(r->FLabelHeight, c.height);
+    EXPECT_EQ(r->FRows, 8);
+  }
+}
+
+TEST_F(PageRecords, AHintThatIsNoNumberRaises) {
+  for (const char16_t* hint : {u"treinta", u"35,5.2", u"35;5"}) {
+    FormatSpec f;
+    f.hint = hint;
+    Store("raro", f);
+    TFormatSettingsScope spanish(TFormatSettings::Spanish());
+    EXPECT_THROW(Read("raro"), EConvertError);
+    EXPECT_EQ(form->FReportJob, nullptr);
+  }
+}
+
+// Tells whether a component it watches is gone.
+class Watcher : public TComponent {
+ public:
+  explicit Watcher(TComponent* watched) : TComponent(nullptr), watched_(watched) {
+    watched->FreeNotification(this);
+  }
+  ~Watcher() override {
+    if (watched_) watched_->RemoveFreeNotification(this);
+  }
+  bool Gone() const { return watched_ == nullptr; }
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override {
+    TComponent::Notification(component, operation);
+    if (operation == TOperation::opRemove && component == watched_) watched_ = nullptr;
+  }
+
+ private:
+  TComponent* watched_;
+};
 
 TEST_F(PageRecords, ApplyingARecordWithoutReportBuildsANewOne) {
   FormatSpec f;
@@ -302,7 +361,7 @@ TEST_F(PageRecords, ApplyingARecordWithoutReportBuildsANewOne) {
   f.controls = {{"TQRDBText", "Nombre", 0, u"NOMBRE", u""}, {"TQRLabel", "Texto", -1, u"Oferta", u""}};
   Store("vieja", f);
   ASSERT_NE(Read("vieja")->FQuickRep, nullptr);
-  TQuickRep* old = form->QuickRep;
+  const Watcher old(form->QuickRep);
 
   TPaginaEtiqueta record;
   record.FFormatName = "Nueva";
@@ -321,7 +380,8 @@ TEST_F(PageRecords, ApplyingARecordWithoutReportBuildsANewOne) {
   EXPECT_EQ(rep->Name(), u"QuickRep");
   EXPECT_EQ(rep->Owner(), form.get());
   EXPECT_EQ(rep->Parent(), form.get());
-  EXPECT_NE(rep, old);
+  // The old report went (the new one may well take its address).
+  EXPECT_TRUE(old.Gone());
   EXPECT_EQ(rep->Units(), MM);
   EXPECT_EQ(rep->DataSet(), window.data);
   EXPECT_EQ(form->FBoundDataSet, window.data);

@@ -1,6 +1,8 @@
 #include "labels/TIniEtiquetas.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -177,6 +179,65 @@ TEST(TIniEtiquetas, EveryAcceptedNameReadsBackAsTheSameFormat) {
     EXPECT_EQ(formats->Names(i), name.ToUnicode()) << n;
     EXPECT_EQ(formats->ValueFromIndex(i), fileName.ToUnicode()) << n;
   }
+}
+
+// Users of the machine share the labels folder: two processes adding and
+// removing formats of their own at the same time keep each other's formats.
+TEST(TIniEtiquetas, TwoWriterProcessesAtOnceKeepEachOthersFormats) {
+  // In memory where the machine has it: the writers then race each other
+  // rather than wait for the disk's flushes.
+  const ScopedEnv inMemory("TMPDIR", fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string());
+  TempDir dir;
+  const fs::path path = dir / "etiquetas.ini";
+  constexpr int kFormats = 300;
+  const std::vector<std::string> writers = {"A", "B"};
+  auto name = [](const std::string& writer, int i) { return AnsiString(std::string_view(writer + std::to_string(i))); };
+  int start[2];
+  ASSERT_EQ(::pipe(start), 0);
+  std::vector<pid_t> children;
+  for (const std::string& writer : writers) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(start[1]);
+      char c = 0;
+      (void)!::read(start[0], &c, 1);  // returns once the parent closes its end: both start together
+      int status = 0;
+      try {
+        TIniEtiquetas catalogue(A(path));
+        for (int i = 0; i < kFormats; ++i)
+          catalogue.WriteFormat(name(writer, i), TIniEtiquetas::FormatFileName(name(writer, i)));
+        for (int i = 1; i < kFormats; i += 2) catalogue.DeleteFormat(name(writer, i));
+      } catch (...) {
+        status = 1;
+      }
+      ::_exit(status);
+    }
+    children.push_back(pid);
+  }
+  ::close(start[0]);
+  ::close(start[1]);
+  for (const pid_t pid : children) {
+    int status = -1;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+
+  // Each writer's even formats, in the order it wrote them; the two writers' lines interleave.
+  TIniEtiquetas catalogue(A(path));
+  const std::vector<String> lines = Lines(*catalogue.Formats());
+  for (const std::string& writer : writers) {
+    std::vector<String> expected;
+    for (int i = 0; i < kFormats; i += 2) {
+      const AnsiString n = name(writer, i);
+      expected.push_back(n.ToUnicode() + u"=" + TIniEtiquetas::FormatFileName(n).ToUnicode());
+    }
+    std::vector<String> got;
+    for (const String& line : lines)
+      if (line.starts_with(Utf8ToUnicode(writer))) got.push_back(line);
+    EXPECT_EQ(got, expected) << writer;
+  }
+  EXPECT_EQ(lines.size(), static_cast<size_t>(kFormats));
 }
 
 }  // namespace

@@ -74,6 +74,43 @@ TEST(TVistaPaths, SubFolderWithBackslashesIsCreatedBelowBothApplicationDataFolde
   EXPECT_TRUE(fs::is_regular_file(machine / "Torvane" / "Etiquetas" / "etiquetas.ini"));
 }
 
+// The host gives its sub-folder in the ANSI code page; the folders on disk
+// and the paths built on them hold the same characters in the file system's
+// encoding, not the ANSI bytes.
+TEST(TVistaPaths, AccentedSubFolderBecomesTheSameFolderOnDisk) {
+  struct Case {
+    const char* ansi;  // Windows-1252 bytes, as the host passes them
+    const char* name;  // the folder's name, UTF-8
+  };
+  const Case cases[] = {
+      {"Compa\xF1\xED" "a", "Compañía"},
+      {"A\xF1o \x80 \xC7\xE0", "Año € Çà"},
+  };
+  TVistaPaths* paths = TVistaPaths::Instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    paths->SetSubFolder(AnsiString::FromBytes(std::string("\\") + c.ansi + "\\Etiquetas"));
+    const fs::path labels = machine / c.name / "Etiquetas";
+    EXPECT_TRUE(fs::is_directory(labels));
+    EXPECT_TRUE(fs::is_directory(userData / c.name / "Etiquetas"));
+    EXPECT_EQ(S(paths->LabelsFolder()), labels.string());
+    TIniEtiquetas catalogue(paths->LabelsFilePath("etiquetas.ini"));
+    catalogue.SetPrinter("PDF");
+    EXPECT_TRUE(fs::is_regular_file(labels / "etiquetas.ini"));
+  }
+  // No folder under a name of raw or twice-converted bytes.
+  int accented = 0;
+  for (const auto& e : fs::directory_iterator(machine)) {
+    const std::string name = e.path().filename().string();
+    if (name != "Compañía" && name != "Año € Çà") {
+      for (unsigned char ch : name) EXPECT_LT(ch, 0x80) << name;
+    } else {
+      ++accented;
+    }
+  }
+  EXPECT_EQ(accented, 2);
+}
+
 TEST(TVistaPaths, EnsureCreatesOnlyWhatIsMissing) {
   TVistaPaths* paths = TVistaPaths::Instance();
   paths->SetSubFolder("/Ensure/Etiquetas");

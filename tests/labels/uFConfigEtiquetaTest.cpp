@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <fstream>
@@ -468,7 +469,7 @@ TEST_F(ConfigDialog, ASpinButtonAppliesTheRuleOfItsField) {
   EXPECT_TRUE(d->FModified);
 }
 
-TEST_F(ConfigDialog, PagePresetsSetTheSizeWithoutRefitting) {
+TEST_F(ConfigDialog, PagePresetsSetTheSizeAndRefitTheLabelsToIt) {
   TPaginaEtiqueta record;
   record.FFormatName = "F";
   Shape(record, {.pageType = 0,
@@ -476,6 +477,8 @@ TEST_F(ConfigDialog, PagePresetsSetTheSizeWithoutRefitting) {
                  .pageHeight = 297,
                  .top = 3,
                  .side = 4,
+                 .columns = 3,
+                 .rows = 8,
                  .hPitch = 65,
                  .vPitch = 31,
                  .labelWidth = 60,
@@ -488,21 +491,67 @@ TEST_F(ConfigDialog, PagePresetsSetTheSizeWithoutRefitting) {
   EXPECT_EQ(d->EAnchoPagina->Text(), u"148,00");
   EXPECT_FALSE(d->EAnchoPagina->isEnabled());
   EXPECT_FALSE(d->EAltoPagina->isEnabled());
-  EXPECT_DOUBLE_EQ(d->FPageCopy->FLabelWidth, 60);
-  EXPECT_DOUBLE_EQ(d->FPageCopy->FVerticalPitch, 31);
+  // The grid stays and fills the new page, margins kept.
   EXPECT_DOUBLE_EQ(d->FPageCopy->FSideMargin, 4);
+  EXPECT_DOUBLE_EQ(d->FPageCopy->FLabelWidth, 140.0 / 3);
+  EXPECT_DOUBLE_EQ(d->FPageCopy->FHorizontalPitch, 140.0 / 3);
+  EXPECT_DOUBLE_EQ(d->FPageCopy->FLabelHeight, 204.0 / 8);
+  EXPECT_DOUBLE_EQ(d->FPageCopy->FVerticalPitch, 204.0 / 8);
 
+  // A page of the same width re-fits only the height.
+  Shape(*d->FPageCopy, {.pageType = 0,
+                        .pageWidth = 210,
+                        .pageHeight = 297,
+                        .columns = 3,
+                        .rows = 8,
+                        .hPitch = 65,
+                        .vPitch = 31,
+                        .labelWidth = 60,
+                        .labelHeight = 30});
+  d->cbTamPag->SetItemIndex(3);  // A5 landscape: 210 x 148
+  EXPECT_DOUBLE_EQ(d->FPageCopy->FLabelWidth, 60);
+  EXPECT_DOUBLE_EQ(d->FPageCopy->FHorizontalPitch, 65);
+  EXPECT_DOUBLE_EQ(d->FPageCopy->FLabelHeight, 148.0 / 8);
+
+  // "A Medida" keeps the size shown, and with it the labels.
   d->cbTamPag->SetItemIndex(5);
   EXPECT_EQ(d->FPageCopy->FPageType, 5);
   EXPECT_TRUE(d->EAnchoPagina->isEnabled());
-  EXPECT_DOUBLE_EQ(d->FPageCopy->FPageWidth, 148);
-  EXPECT_DOUBLE_EQ(d->FPageCopy->FPageHeight, 210);
+  EXPECT_DOUBLE_EQ(d->FPageCopy->FPageWidth, 210);
+  EXPECT_DOUBLE_EQ(d->FPageCopy->FPageHeight, 148);
+  EXPECT_DOUBLE_EQ(d->FPageCopy->FLabelWidth, 60);
+  EXPECT_DOUBLE_EQ(d->FPageCopy->FLabelHeight, 148.0 / 8);
   // A change of page size alone asks nothing on Cancel.
   EXPECT_FALSE(d->FModified);
   d->acCancelar->Execute();
   EXPECT_TRUE(services.MessageBoxes.empty());
   EXPECT_TRUE(Closed());
   EXPECT_EQ(record.FPageType, 0);
+}
+
+TEST_F(ConfigDialog, OkGivesTheRefittedValuesWholeAndATypedValueAsTyped) {
+  TPaginaEtiqueta record;
+  record.FFormatName = "F";
+  TFConfigEtiqueta* d = Open(&record);
+  Focus(d->EMargenSuperior);
+  Type(d->EMargenSuperior, u"10");
+  Focus(d->EMargenLateral);
+  Type(d->EMargenLateral, u"5");
+  Focus(d->ENumeroVertical);
+  // The fields round; 8 labels of 34.63 would no longer fit in 277 mm.
+  EXPECT_EQ(d->EAltoEtiqueta->Text(), u"34,63");
+  EXPECT_EQ(d->EAnchoEtiqueta->Text(), u"66,67");
+  // Typed and not left: taken as typed.
+  Focus(d->EExtremoVertical);
+  Type(d->EExtremoVertical, u"34,7");
+  d->acAceptar->Execute();
+  EXPECT_TRUE(Closed());
+  EXPECT_EQ(record.FLabelHeight, 277.0 / 8);
+  EXPECT_EQ(record.FLabelWidth, 200.0 / 3);
+  EXPECT_EQ(record.FHorizontalPitch, 200.0 / 3);
+  EXPECT_EQ(record.FVerticalPitch, 34.7);
+  EXPECT_EQ(record.FTopMargin, 10);
+  EXPECT_EQ(record.FSideMargin, 5);
 }
 
 TEST_F(ConfigDialog, OkNeedsANameAndGivesTheRecordBack) {
@@ -734,6 +783,87 @@ TEST_F(LabelFormatActions, NewStoresTheCatalogueEntryAndTheFileAndMakesTheOnlyFo
   EXPECT_EQ(window->FIniEtiquetas->GetDefaultFormat(), AnsiString("Estante"));
 }
 
+// What the geometry dialog shows: the page size chosen and every field's text,
+// and the working copy's values behind them.
+struct Shown {
+  int pageType = 0;
+  std::vector<std::u16string> texts;
+  TPaginaEtiqueta page;
+
+  explicit Shown(const TFConfigEtiqueta& d) : pageType(d.cbTamPag->ItemIndex()) {
+    for (const TJvSpinEdit* edit :
+         {d.EAnchoPagina, d.EAltoPagina, d.EMargenSuperior, d.EMargenLateral, d.ENumeroVertical,
+          d.ENumeroHorizontal, d.EAltoEtiqueta, d.EAnchoEtiqueta, d.EExtremoVertical, d.EExtremoHorizontal})
+      texts.push_back(edit->Text());
+    page.Assign(*d.FPageCopy);
+  }
+};
+
+TEST_F(LabelFormatActions, ANewFormatComesBackInModifyAsItWasMade) {
+  struct Case {
+    const char* what;
+    int pageType;
+    const char16_t* top;  // typed, or null for the default
+    const char16_t* side;
+    const char16_t* rows;
+    const char* listed;
+  };
+  const Case cases[] = {
+      {"A4 with its defaults", 0, nullptr, nullptr, nullptr, "3 x 8"},
+      {"A4 landscape", 1, nullptr, nullptr, nullptr, "3 x 8"},
+      {"A5", 2, nullptr, nullptr, nullptr, "3 x 8"},
+      {"A5 landscape", 3, nullptr, nullptr, nullptr, "3 x 8"},
+      {"B5", 4, nullptr, nullptr, nullptr, "3 x 8"},
+      {"a size of its own", 5, nullptr, nullptr, nullptr, "3 x 8"},
+      // The fitted label height 34.625 shows as 34,63, and 8 x 34.63 > 277.
+      {"A4, top margin 10, side margin 5", 0, u"10", u"5", nullptr, "3 x 8"},
+      // 35.875 shows as 35,88.
+      {"A4, top margin 5", 0, u"5", nullptr, nullptr, "3 x 8"},
+      // 277 / 7 has no end of decimals.
+      {"A4, 7 rows, top margin 10", 0, u"10", nullptr, u"7", "3 x 7"},
+  };
+  OpenWindow();
+  int made = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::u16string name = u"Hoja" + FromQString(QString::number(++made));
+    std::optional<Shown> atOk;
+    RunWithDialog(window->acEtiquetaNuevo, [&](TFConfigEtiqueta& d) {
+      d.ENombre->SetText(name);
+      d.cbTamPag->SetItemIndex(c.pageType);
+      const auto type = [](TJvSpinEdit* edit, const char16_t* text) {
+        if (text == nullptr) return;
+        edit->setFocus();
+        edit->SetText(text);
+      };
+      type(d.ENumeroVertical, c.rows);
+      type(d.EMargenSuperior, c.top);
+      type(d.EMargenLateral, c.side);
+      d.bDetalleEtiqueta->setFocus();  // the last field typed in is left
+      atOk.emplace(d);
+      d.acAceptar->Execute();
+    });
+    ASSERT_TRUE(services.MessageBoxes.empty());
+    ASSERT_EQ(window->SelectedCaption().ToUnicode(), name);
+    EXPECT_EQ(window->RowText(window->SelectedRow(), 1), FromQString(QString::fromLatin1(c.listed)));
+
+    RunWithDialog(window->acEtiquetaModificar, [&](TFConfigEtiqueta& d) {
+      const Shown again(d);
+      EXPECT_EQ(again.pageType, atOk->pageType);
+      EXPECT_EQ(again.texts, atOk->texts);
+      const TPaginaEtiqueta& was = atOk->page;
+      EXPECT_EQ(again.page.FColumns, was.FColumns);
+      EXPECT_EQ(again.page.FRows, was.FRows);
+      for (auto field :
+           {&TPaginaEtiqueta::FPageWidth, &TPaginaEtiqueta::FPageHeight, &TPaginaEtiqueta::FTopMargin,
+            &TPaginaEtiqueta::FSideMargin, &TPaginaEtiqueta::FLabelWidth, &TPaginaEtiqueta::FLabelHeight,
+            &TPaginaEtiqueta::FHorizontalPitch, &TPaginaEtiqueta::FVerticalPitch})
+        EXPECT_NEAR(again.page.*field, was.*field, 1e-9);
+      d.acCancelar->Execute();
+    });
+  }
+}
+
 TEST_F(LabelFormatActions, AFormatFileThatCannotBeWrittenStopsTheActionWithAnErrorBox) {
   // A folder where the file should go: the file cannot be created.
   std::filesystem::create_directory(LabelSandbox::LabelsFolder() / "EtqArt_Bloqueado.dfm");
@@ -829,6 +959,30 @@ TEST_F(LabelFormatActions, ModifyWritesTheFormatAgainAndNeverChecksTheName) {
   EXPECT_EQ(window->RowText(0, 2), u"52,50 mm");
   // Two formats: the default is left alone.
   EXPECT_TRUE(window->FIniEtiquetas->GetDefaultFormat().IsEmpty());
+}
+
+TEST_F(LabelFormatActions, ModifyReadsAFormatNamedByItsPathButWritesNothingOutsideTheLabelsFolder) {
+  const std::filesystem::path elsewhere = LabelSandbox::LabelsFolder().parent_path() / "EtqArt_Fuera.dfm";
+  FormatSpec spec;
+  spec.title = u"Fuera";
+  spec.columns = 2;
+  spec.hint = u"37";
+  const std::string text = FormatFileText(spec);
+  WriteTextFile(elsewhere, text);
+  Catalogue()->WriteFormat("Fuera", AnsiString(elsewhere.string()));
+  OpenWindow();
+  window->SelectRow(0);
+  RunWithDialog(window->acEtiquetaModificar, [](TFConfigEtiqueta& d) {
+    // The file's own geometry.
+    EXPECT_EQ(d.ENumeroHorizontal->Text(), u"2");
+    EXPECT_EQ(d.EAltoEtiqueta->Text(), u"37,00");
+    d.acAceptar->Execute();
+  });
+  ASSERT_EQ(services.MessageBoxes.size(), 1u);
+  EXPECT_EQ(services.MessageBoxes[0].Icon, TMsgIcon::Error);
+  std::ifstream in(elsewhere, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+  EXPECT_FALSE(std::filesystem::exists(LabelSandbox::LabelsFolder() / "EtqArt_Fuera.dfm"));
 }
 
 TEST_F(LabelFormatActions, ModifyRefusesAHandMadeFormat) {

@@ -185,24 +185,14 @@ class DesignerTest : public ::testing::Test {
   // Mouse events as the user makes them: a press on `grabbed` at `grip`
   // (its coordinates), moves through `path` (points of the given controls),
   // and the release at the last point.
-  static void Mouse(QWidget* receiver, QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
-    const QPointF local = receiver->mapFromGlobal(global);
-    QMouseEvent event(type, local, local, QPointF(global), Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(receiver, &event);
-  }
   struct At {
     QWidget* control;
     QPoint point;
-    QPoint Global() const { return control->mapToGlobal(point); }
   };
   void Drag(QWidget* grabbed, QPoint grip, const std::vector<At>& path) {
-    Mouse(grabbed, QEvent::MouseButtonPress, grabbed->mapToGlobal(grip), Qt::LeftButton);
-    QPoint last = grabbed->mapToGlobal(grip);
-    for (const At& step : path) {
-      last = step.Global();
-      Mouse(designer, QEvent::MouseMove, last, Qt::LeftButton);
-    }
-    Mouse(designer, QEvent::MouseButtonRelease, last, Qt::NoButton);
+    std::vector<QPoint> global;
+    for (const At& step : path) global.push_back(step.control->mapToGlobal(step.point));
+    DragMouse(designer, grabbed, grip, global);
     FlushDeletes();
   }
 
@@ -258,12 +248,15 @@ TEST_F(DesignerTest, PictureSizeCentringAndFormWidth) {
     EXPECT_EQ(designer->pEtiqueta->x(), 40);
     if (c.scrolls) {
       QScrollBar* bar = designer->ScrollBar1;
-      EXPECT_EQ(bar->maximum(), c.pictureWidth);
+      // The whole picture is the scroll length: Qt's maximum is the last
+      // position of a thumb one page long.
       EXPECT_EQ(bar->pageStep(), 410);  // the work area's width before the form narrowed
+      EXPECT_EQ(bar->maximum(), c.pictureWidth - 410);
+      // The thumb dragged to the end of its track stays there and shows the
+      // picture's right edge.
       bar->setValue(bar->maximum());
-      const int lowest = 40 - (bar->maximum() - bar->pageStep());
-      EXPECT_EQ(designer->pEtiqueta->x(), lowest);
-      EXPECT_EQ(bar->value(), bar->maximum() - bar->pageStep());
+      EXPECT_EQ(bar->value(), bar->maximum());
+      EXPECT_EQ(designer->pEtiqueta->x(), 40 - (c.pictureWidth - 410));
       EXPECT_LE(designer->pEtiqueta->x() + designer->pEtiqueta->width(), designer->pCuerpoLeft->width());
       bar->setValue(100);
       EXPECT_EQ(designer->pEtiqueta->x(), -60);
@@ -320,13 +313,17 @@ TEST_F(DesignerTest, ManyFieldsScrollTheList) {
   const int listHeight = designer->pListaCamposParent->height();
   EXPECT_TRUE(designer->ScrollBar2->isVisible());
   EXPECT_GT(designer->pListaCampos->height(), listHeight);
-  EXPECT_EQ(designer->ScrollBar2->maximum(), designer->pListaCampos->height());
+  EXPECT_EQ(designer->ScrollBar2->maximum(), designer->pListaCampos->height() - listHeight);
   EXPECT_EQ(designer->ScrollBar2->pageStep(), listHeight);
   TDesignerLabel* last = designer->pListaCampos->findChild<TDesignerLabel*>("LField_CAMPO39");
   ASSERT_NE(last, nullptr);
   EXPECT_EQ(designer->pListaCampos->height(), last->y() + last->height() + 5);
+  // At the end of the track the last field shows at the foot of the list, and the thumb stays.
   designer->ScrollBar2->setValue(designer->ScrollBar2->maximum());
+  EXPECT_EQ(designer->ScrollBar2->value(), designer->ScrollBar2->maximum());
   EXPECT_EQ(designer->pListaCampos->y(), -(designer->pListaCampos->height() - listHeight));
+  EXPECT_EQ(designer->pListaCampos->mapTo(designer->pListaCamposParent, last->geometry().bottomLeft()).y(),
+            listHeight - 5 - 1);
   // The data set was closed: the designer opened it for the list and closed it again.
   EXPECT_FALSE(many.Active());
   EXPECT_EQ(Labels(designer->pListaCampos).size(), 40u);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QToolButton>
 #include <filesystem>
@@ -120,6 +121,19 @@ TEST_F(ImportDialog, FormAsBuiltAndAsShown) {
   EXPECT_EQ(asked.DefaultExt, u"dfm");
   EXPECT_TRUE(asked.FileMustExist);
   EXPECT_EQ(fs::path(asked.InitialDir), LabelSandbox::LabelsFolder());
+}
+
+// The captions are placed for the form's font; in it they end clear of their
+// edits (a wider stand-in font runs "Nombre Etiqueta:" into its edit).
+TEST_F(ImportDialog, CaptionsEndBeforeTheirEdits) {
+  TPaginaEtiqueta record;
+  TFImportarEtiqueta dialog(nullptr, &record);
+  const std::pair<QLabel*, QWidget*> pairs[] = {{dialog.Label1, dialog.fe_NombreFichero},
+                                                {dialog.Label2, dialog.ENombre}};
+  for (const auto& [caption, edit] : pairs) {
+    const int end = caption->x() + QFontMetrics(caption->font()).horizontalAdvance(caption->text());
+    EXPECT_LE(end + 4, edit->x()) << caption->text().toStdString();
+  }
 }
 
 TEST_F(ImportDialog, PickingFiles) {
@@ -347,6 +361,20 @@ TEST_F(ImportAction, RecordsSavesAndListsTheFormat) {
     // The source file is left as it was.
     EXPECT_NE(ReadBytes(elsewhere / "Origen.dfm").find("'Estantes'"), std::string::npos);
   }
+}
+
+TEST_F(ImportAction, AFormatOfAnotherInstallationComesInWithAllItHolds) {
+  // Saved by the original system on a later class library: scroll bars and
+  // border icons of the form, later report engine settings, explicit bounds.
+  const fs::path source = fs::path(TEST_SOURCE_DIR) / "fixtures" / "EtqArt_Gondola.dfm";
+  Import(source.u16string(), u"Góndola pasillo 4");
+  EXPECT_TRUE(services.MessageBoxes.empty());
+  EXPECT_EQ(Rows(), std::vector<std::u16string>{u"Góndola pasillo 4"});
+  // Written back as it came, under its new title.
+  std::string expected = ReadBytes(source);
+  const std::string title = "ReportTitle = 'G'#243'ndola 3x7'";
+  expected.replace(expected.find(title), title.size(), "ReportTitle = 'G'#243'ndola pasillo 4'");
+  EXPECT_EQ(ReadBytes(LabelSandbox::LabelsFolder() / "EtqArt_Góndola pasillo 4.dfm"), expected);
 }
 
 TEST_F(ImportAction, NothingIsStoredWithoutOkOrAFileName) {

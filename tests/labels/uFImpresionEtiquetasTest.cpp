@@ -8,11 +8,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "common/Dbfiltro.h"
 #include "common/Informes.h"
+#include "labels/PaginaEtiqueta.h"
 #include "platform/classes/TClassInfo.h"
 #include "platform/classes/TFormStreamer.h"
 #include "platform/report/TPrinter.h"
@@ -245,6 +248,11 @@ TEST_F(LabelReportForm, AFileThatIsNoValidFormatGivesFalseAndKeepsWhatWasRead) {
        true},
       {"a handler the form does not publish",
        replace("DataField = 'NOMBRE'", "DataField = 'NOMBRE'\r\n        OnPrint = AmountOnPrint"), true},
+      // The form that wrote a file elsewhere may have had handlers of its own.
+      {"a form handler the form does not publish",
+       replace("OnCreate = FormCreate", "OnCreate = FormCreate\r\n  OnClose = FormClose"), false},
+      {"a property without meaning here, of the wrong kind",
+       replace("BandType = rbDetail", "BandType = rbDetail\r\n      ExplicitWidth = 'ancho'"), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -264,6 +272,100 @@ TEST_F(LabelReportForm, AFileThatIsNoValidFormatGivesFalseAndKeepsWhatWasRead) {
       EXPECT_EQ(form->FReportJob, nullptr);
       EXPECT_EQ(form->Tag(), 0);
     }
+  }
+}
+
+// A label format as another installation saved it, on a later class library:
+// the form's scroll bars and border icons, the report's memory limit and
+// progress, the fields' export settings, a font's quality, explicit bounds.
+fs::path OtherInstallationsFormat() {
+  return fs::path(TEST_SOURCE_DIR) / "fixtures" / "EtqArt_Gondola.dfm";
+}
+
+TEST_F(LabelReportForm, AFormatSavedByAnotherInstallationIsSavedAsItWas) {
+  ASSERT_TRUE(form->LoadFormat(AnsiString(OtherInstallationsFormat().string()), nullptr, window.data));
+  ASSERT_NE(form->QuickRep, nullptr);
+  EXPECT_EQ(form->QuickRep->ReportTitle(), u"G\u00f3ndola 3x7");
+  EXPECT_EQ(form->QuickRep->Hint(), u"38,1");
+  EXPECT_EQ(form->QuickRep->Page().Columns(), 3);
+  EXPECT_EQ(form->QuickRep->BeforePrint.HandlerName(), "QuickRepBeforePrint");
+  ASSERT_NE(form->QRDBText3, nullptr);
+  EXPECT_EQ(form->QRDBText3->Tag(), 2);
+  EXPECT_EQ(form->QRDBText3->Font().Name(), u"EAN-13 Half Height");
+  EXPECT_EQ(form->QRDBText3->DataSet(), window.data);
+
+  ASSERT_TRUE(form->SaveFormat("EtqArt_Gondola.dfm"));
+  EXPECT_EQ(ReadBytes(InLabels("EtqArt_Gondola.dfm")), ReadBytes(OtherInstallationsFormat()));
+}
+
+TEST_F(LabelReportForm, AFontKeepsItsHeightThroughSaveAndLoad) {
+  // Every field writes its point size after its font; the size of a height
+  // of -6 pixels is 4.5 points, written as 5.
+  struct Case {
+    int height;
+    int writtenSize;
+    int loaded;
+  };
+  const Case cases[] = {
+      {-6, 5, -6},
+      {-10, 8, -10},
+      {-14, 11, -14},
+      {-11, 8, -11},
+      {-13, 10, -13},
+      // A size the height does not round to (a file written by hand): the
+      // size, read last, gives the height.
+      {-11, 12, -16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.height);
+    FormatSpec spec = SimpleFormat();
+    spec.controls[0].lines = {"Font.Height = " + std::to_string(c.height), "Font.Name = 'Arial'",
+                              "ParentFont = False", "FontSize = " + std::to_string(c.writtenSize)};
+    WriteFormat("EtqArt_letra.dfm", spec);
+    ASSERT_TRUE(form->LoadFormat("EtqArt_letra.dfm", &printer, window.data));
+    auto* field = dynamic_cast<TQRDBText*>(form->FindComponent(u"Nombre"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->Font().Height(), c.loaded);
+    ASSERT_TRUE(form->SaveFormat("EtqArt_letra_guardada.dfm"));
+    ASSERT_TRUE(form->LoadFormat("EtqArt_letra_guardada.dfm", &printer, window.data));
+    field = dynamic_cast<TQRDBText*>(form->FindComponent(u"Nombre"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->Font().Height(), c.loaded);
+  }
+}
+
+TEST_F(LabelReportForm, TheFormatsItSavesPassTheStrictFormCheck) {
+  // The check has no label window: the handlers and the reference to the
+  // label data set stay unresolved, and must come back as they were.
+  const std::string tool = std::string(std::getenv("PROJECT_BINARY_DIR")) + "/formcheck";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"the built-in format", [] {}, "ok, 4 handlers and 1 reference not resolved"},
+      {"a new report",
+       [&] {
+         TPaginaEtiqueta record;
+         record.FFormatName = "Nueva";
+         record.SetLabelWidth(70);
+         record.SetLabelHeight(37);
+         ApplyPageRecord(*form, record, &printer, window.data);
+       },
+       "ok, 3 handlers and 1 reference not resolved"},
+      {"another installation's format",
+       [&] { form->LoadFormat(AnsiString(OtherInstallationsFormat().string()), &printer, window.data); },
+       "ok, 4 handlers and 1 reference not resolved"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    ASSERT_TRUE(form->SaveFormat("EtqArt_comprobada.dfm"));
+    const fs::path saved = InLabels("EtqArt_comprobada.dfm");
+    const fs::path out = sandbox.root / "formcheck.txt";
+    EXPECT_EQ(std::system((tool + " --strict '" + saved.string() + "' > '" + out.string() + "'").c_str()), 0);
+    EXPECT_EQ(ReadBytes(out), saved.string() + ": " + c.result + "\n");
   }
 }
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMetaObject>
 #include <QMouseEvent>
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -315,6 +316,22 @@ TEST_F(StartCellDialog, TheLitCellIsPaintedInTheLitColour) {
   EXPECT_EQ(at(2, 1), QColor(49, 106, 197));
   for (auto [row, column] : {std::pair{1, 1}, std::pair{1, 2}, std::pair{2, 2}})
     EXPECT_EQ(at(row, column), Qt::white);
+
+  // The caption stands out of its cell: light on the lit one, dark on the others.
+  auto lightness = [&](int row, int column) {
+    const QRect cell = dialog.CellPanel(row, column)->geometry();
+    int lightest = 0, darkest = 255;
+    for (int y = cell.top() + 2; y < cell.top() + 14; ++y)
+      for (int x = cell.left() + 2; x < cell.left() + 40; ++x) {
+        lightest = std::max(lightest, picture.pixelColor(x, y).lightness());
+        darkest = std::min(darkest, picture.pixelColor(x, y).lightness());
+      }
+    return std::pair{lightest, darkest};
+  };
+  EXPECT_GT(lightness(2, 1).first, 200);
+  EXPECT_LT(lightness(1, 1).second, 80);
+  EXPECT_EQ(dialog.CellPanel(2, 1)->FontColor(), colors::clWhite);
+  EXPECT_EQ(dialog.CellPanel(1, 1)->FontColor(), colors::clBlack);
 }
 
 }  // namespace

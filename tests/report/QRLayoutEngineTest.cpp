@@ -63,7 +63,7 @@ TEST(QRLayoutEngine, ColumnsFillTopToBottomThenNextColumnThenPage) {
   for (int n = 1; n <= 30; ++n) {
     const int slot = (n - 1) % 24;
     const QRPage& page = pages[static_cast<size_t>((n - 1) / 24)];
-    const QRTextItem* t = FindText(page, u"R" + QString::number(n).toStdU16String());
+    const QRTextItem* t = FindText(page, std::u16string(u"R").append(QString::number(n).toStdU16String()));
     ASSERT_NE(t, nullptr) << n;
     EXPECT_NEAR(t->Box.Left.Value, 3 + 70.0 * (slot / 8), 1e-9) << n;
     EXPECT_NEAR(t->Box.Top.Value, 0.5 + 2 + 37.0 * (slot % 8), 1e-9) << n;
@@ -329,6 +329,30 @@ TEST(QRLayoutEngine, AutoSizeAndAlignmentSetTheTextBox) {
   EXPECT_GT(l->Box.Width.Value, 3);
   EXPECT_NEAR(r->Box.Right().Value, 50, 1e-9);  // the right edge holds
   EXPECT_EQ(r->HAlign, QRHAlign::Right);
+}
+
+// Report text is as wide as the font it names makes it, wherever it runs:
+// "Precio" measures 5805 units of 2048 per em in Arial and 5232 in Times New
+// Roman (their published advance widths), which a stand-in font must keep.
+TEST(QRLayoutEngine, TextIsAsWideAsTheFontItNames) {
+  struct Case {
+    const char16_t* family;
+    int advance;  // units of 2048 per em
+  };
+  const Case cases[] = {{u"Arial", 5805}, {u"Times New Roman", 5232}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QString::fromStdU16String(c.family).toStdString());
+    ReportFixture f(10);
+    f.AddRecord(u"x");
+    auto& label = f.AddLabel(f.Detail(), u"Precio");
+    label.SetAutoSize(true);
+    label.Font().SetName(c.family);
+    label.Font().SetHeight(-40);  // an em of 40 pixels of the forms' 96 per inch
+    const QRTextItem* text = FindText(f.Generate().at(0), u"Precio");
+    ASSERT_NE(text, nullptr);
+    const double emMm = 40 * 25.4 / 96;
+    EXPECT_NEAR(text->Box.Width.Value, c.advance / 2048.0 * emMm, 0.1);
+  }
 }
 
 TEST(QRLayoutEngine, StretchingMemoGrowsItsBand) {

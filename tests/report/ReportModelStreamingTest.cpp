@@ -3,7 +3,6 @@
 // back equal; a file written by us reads back and writes byte for byte the same.
 #include <gtest/gtest.h>
 
-
 #include "platform/classes/EReadError.h"
 #include "platform/classes/TClassInfo.h"
 #include "platform/classes/TFormStreamer.h"
@@ -16,10 +15,13 @@
 #include "platform/data/TIBQuery.h"
 #include "platform/report/ReportStreaming.h"
 #include "platform/report/TQRBand.h"
+#include "platform/report/TQRChildBand.h"
 #include "platform/report/TQRDBText.h"
+#include "platform/report/TQRGroup.h"
 #include "platform/report/TQRImage.h"
 #include "platform/report/TQRLabel.h"
 #include "platform/report/TQRShape.h"
+#include "platform/report/TQRSysData.h"
 #include "platform/report/TQuickRep.h"
 #include "tests/support/FileBytes.h"
 
@@ -40,7 +42,23 @@ class TFEtiquetasPrueba : public TStreamedForm {
   int bands = 0;
 };
 
+// A form of another program: its handlers are not at hand, so any name is taken.
+class TfrmListado : public TStreamedForm {
+ public:
+  using TStreamedForm::TStreamedForm;
+  const char* ClassName() const override { return "TfrmListado"; }
+};
+
+// A report of another program that is the root of its own file.
+class TqrClientes : public TQuickRep {
+ public:
+  using TQuickRep::TQuickRep;
+  const char* ClassName() const override { return "TqrClientes"; }
+};
+
 void RegisterForm() {
+  TClassBuilder<TfrmListado>("TfrmListado", "TStreamedForm").Creatable().AcceptAnyHandler().Register();
+  TClassBuilder<TqrClientes>("TqrClientes", "TQuickRep").Creatable().AcceptAnyHandler().Register();
   using F = TFEtiquetasPrueba;
   RegisterDataStreaming();
   RegisterReportStreaming();
@@ -165,6 +183,107 @@ TEST_F(ReportModelStreaming, WritesBackTheSameFile) {
   TFEtiquetasPrueba again(nullptr);
   TFormStreamer::ReadComponentFromText(written, again);
   EXPECT_EQ(TFormStreamer::WriteComponentToText(again), written);
+}
+
+TEST_F(ReportModelStreaming, AFormOfALaterClassLibraryKeepsAllItWrote) {
+  // The form's scroll bars, icons and events, the report's description,
+  // preview and memory settings, the controls' export settings and explicit
+  // bounds: read with their meaning where they have one, written back as
+  // they were.
+  const std::string original = Fixture("listado_qr5.dfm");
+  TfrmListado form(nullptr);
+  TFormStreamer::ReadComponentFromText(original, form);
+  EXPECT_EQ(form.Caption(), u"Listado de art\u00edculos");
+  EXPECT_EQ(form.ClientWidth(), 850);
+  EXPECT_EQ(form.Font().Name(), u"Tahoma");
+  auto* rep = dynamic_cast<TQuickRep*>(form.FindComponent(u"QuickRep1"));
+  ASSERT_NE(rep, nullptr);
+  EXPECT_EQ(rep->ReportTitle(), u"Art\u00edculos");
+  EXPECT_DOUBLE_EQ(rep->Page().TopMargin(), 10.0);
+  EXPECT_EQ(rep->PreviewInitialState(), wsMaximized);
+  EXPECT_EQ(rep->DataSet(), nullptr);  // a form that is not there
+  auto* title = dynamic_cast<TQRBand*>(form.FindComponent(u"TitleBand1"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_TRUE(title->Font().HasStyle(fsBold));
+  EXPECT_FALSE(title->ParentFont());
+  auto* caption = dynamic_cast<TQRLabel*>(form.FindComponent(u"QRLabel1"));
+  ASSERT_NE(caption, nullptr);
+  EXPECT_TRUE(caption->ParentFont());
+  EXPECT_EQ(caption->Caption(), u"Art\u00edculos por familia");
+  auto* name = dynamic_cast<TQRDBText*>(form.FindComponent(u"QRDBText1"));
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->DataField(), u"NOMBRE");
+  EXPECT_EQ(name->Font().Height(), -11);
+  EXPECT_TRUE(name->AutoStretch());
+  auto* child = dynamic_cast<TQRChildBand*>(form.FindComponent(u"ChildBand1"));
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->ParentBand(), form.FindComponent(u"DetailBand1"));
+
+  const std::string written = TFormStreamer::WriteComponentToText(form);
+  EXPECT_EQ(written, original);
+  TfrmListado again(nullptr);
+  TFormStreamer::ReadComponentFromText(written, again);
+  EXPECT_EQ(TFormStreamer::WriteComponentToText(again), written);
+}
+
+TEST_F(ReportModelStreaming, AnOlderReportIsTheRootOfItsFile) {
+  // Whole numbers where the page's values are floats, fifteen digits in the
+  // sizes, the group's master written as the root itself.
+  TqrClientes report(nullptr);
+  TFormStreamer::ReadComponentFromText(Fixture("informe_qr3.dfm"), report);
+  EXPECT_EQ(report.ReportTitle(), u"Clientes por provincia");
+  EXPECT_DOUBLE_EQ(report.Page().TopMargin(), 12.7);
+  EXPECT_DOUBLE_EQ(report.Page().Length(), 297.0);
+  auto* group = dynamic_cast<TQRGroup*>(report.FindComponent(u"QRGroup1"));
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->Parent(), &report);
+  EXPECT_EQ(group->Master(), &report);
+  EXPECT_EQ(group->FooterBand(), report.FindComponent(u"GroupFooterBand1"));
+  EXPECT_NEAR(group->Size().Height(), 6.35, 1e-12);
+  auto* page = dynamic_cast<TQRSysData*>(report.FindComponent(u"QRSysData1"));
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->Data(), qrsPageNumber);
+  EXPECT_EQ(page->Text(), u"P\u00e1gina ");
+}
+
+TEST_F(ReportModelStreaming, AFontPropertyGivesAControlItsOwnFont) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> bandLines, fieldLines;
+    bool bandParentFont, fieldParentFont;
+    std::u16string fieldFont;
+  };
+  const Case cases[] = {
+      {"no font lines", {}, {}, true, true, u"MS Sans Serif"},
+      {"a font name without ParentFont",
+       {},
+       {"Font.Name = 'EAN-13 Half Height'"},
+       true,
+       false,
+       u"EAN-13 Half Height"},
+      {"a font height alone", {}, {"Font.Height = -20"}, true, false, u"MS Sans Serif"},
+      {"a font, then ParentFont", {}, {"Font.Name = 'Arial'", "ParentFont = True"}, true, true, u"Arial"},
+      {"ParentFont alone", {}, {"ParentFont = False"}, true, false, u"MS Sans Serif"},
+      {"a band's font style", {"Font.Style = [fsBold]"}, {}, false, true, u"MS Sans Serif"},
+      // The point size that every control writes is no font property of its own.
+      {"the point size alone", {}, {"FontSize = 12"}, true, true, u"MS Sans Serif"},
+  };
+  for (const Case& c : cases) {
+    std::string text =
+        "object F: TFEtiquetasPrueba\n  object QuickRep: TQuickRep\n    object Banda: TQRBand\n";
+    for (const std::string& l : c.bandLines) text += "      " + l + "\n";
+    text += "      object Campo: TQRDBText\n";
+    for (const std::string& l : c.fieldLines) text += "        " + l + "\n";
+    text += "      end\n    end\n  end\nend\n";
+    TFEtiquetasPrueba form(nullptr);
+    TFormStreamer::ReadComponentFromText(text, form);
+    auto* band = dynamic_cast<TQRBand*>(form.FindComponent(u"Banda"));
+    auto* field = dynamic_cast<TQRDBText*>(form.FindComponent(u"Campo"));
+    ASSERT_TRUE(band && field) << c.what;
+    EXPECT_EQ(band->ParentFont(), c.bandParentFont) << c.what;
+    EXPECT_EQ(field->ParentFont(), c.fieldParentFont) << c.what;
+    EXPECT_EQ(field->Font().Name(), c.fieldFont) << c.what;
+  }
 }
 
 }  // namespace

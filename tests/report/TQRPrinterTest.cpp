@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTimer>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/report/QRLayoutEngine.h"
 #include "platform/report/QRPageOutput.h"
@@ -19,6 +21,7 @@
 #include "platform/rtl/Exception.h"
 #include "tests/report/support/ReportFixture.h"
 #include "tests/report/support/ReportTestApp.h"
+#include "tests/support/PdfPages.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -51,21 +54,16 @@ std::vector<fs::path> PdfsIn(const fs::path& dir) {
   return out;
 }
 
-int PdfPageCount(const fs::path& pdf) {
-  std::string info;
-  RunProgram("pdfinfo", {QString::fromStdString(pdf.string())}, &info);
-  const size_t at = info.find("Pages:");
-  return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
-}
-
 TEST(TQRPrinter, PdfPrinterIsAlwaysThereAndWritesIntoItsFolder) {
   EnsureReportTestApp();
   TempDir dir;
   ScopedEnv env("PELLUCOR_PDF_DIR", (dir / "pdf").string());
   const auto names = QRPrinters::Names();
   ASSERT_FALSE(names.empty());
-  EXPECT_EQ(names.back(), QRPrinters::kPdfPrinterName);
-  EXPECT_EQ(QRPrinters::IndexOf(QRPrinters::kPdfPrinterName), static_cast<int>(names.size()) - 1);
+  EXPECT_EQ(names.front(), QRPrinters::kPdfPrinterName);
+  EXPECT_EQ(QRPrinters::IndexOf(QRPrinters::kPdfPrinterName), QRPrinters::kPdfPrinterIndex);
+  EXPECT_TRUE(QRPrinters::IsPdfPrinter(QRPrinters::kPdfPrinterIndex));
+  EXPECT_EQ(QRPrinters::NameOf(QRPrinters::kPdfPrinterIndex), QRPrinters::kPdfPrinterName);
 
   ReportFixture f(100);
   f.AddDBText(f.Detail(), u"NOMBRE");
@@ -86,6 +84,83 @@ TEST(TQRPrinter, PdfPrinterIsAlwaysThereAndWritesIntoItsFolder) {
   f.Report().PrinterSettings().SetCopies(1);
   f.Report().Print();
   EXPECT_EQ(PdfsIn(dir / "pdf").size(), 2u);
+}
+
+// The pages of each page of a PDF, by the text they hold, separated by form feeds.
+std::vector<std::string> PageTexts(const fs::path& pdf) {
+  std::string text;
+  RunProgram("pdftotext", {"-layout", QString::fromStdString(pdf.string()), "-"}, &text);
+  std::vector<std::string> pages;
+  std::string page;
+  for (char c : text) {
+    if (c == '\f') {
+      pages.push_back(page);
+      page.clear();
+    } else if (c != '\n' && c != ' ') {
+      page += c;
+    }
+  }
+  return pages;
+}
+
+TEST(TQRPrinter, PrintToThePdfPrinterWritesPagesAsTheyComeAndKeepsNone) {
+  EnsureReportTestApp();
+  if (!HaveProgram("pdftotext")) GTEST_SKIP() << "needs poppler-utils";
+  TempDir dir;
+  ScopedEnv env("PELLUCOR_PDF_DIR", (dir / "pdf").string());
+  struct Case {
+    int first, last, copies;
+    bool collate;
+    bool kept;  // a second pass over the pages needs them all
+    std::vector<std::string> pages;
+  };
+  const Case cases[] = {
+      {0, 0, 1, false, false, {"P1", "P2", "P3"}},
+      {0, 0, 1, true, false, {"P1", "P2", "P3"}},
+      {2, 0, 1, false, false, {"P2", "P3"}},
+      {2, 2, 1, false, false, {"P2"}},
+      {0, 0, 2, false, false, {"P1", "P1", "P2", "P2", "P3", "P3"}},
+      {0, 0, 2, true, true, {"P1", "P2", "P3", "P1", "P2", "P3"}},
+      {5, 0, 1, false, false, {""}},  // no page chosen: one blank page
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << c.first << "-" << c.last << " x" << c.copies << (c.collate ? " collated" : ""));
+    fs::remove_all(dir / "pdf");
+    TQRPrinter printer;
+    printer.SetPrinterIndex(QRPrinters::kPdfPrinterIndex);
+    printer.SetFirstPage(c.first);
+    printer.SetLastPage(c.last);
+    printer.SetCopies(c.copies);
+    printer.SetCollate(c.collate);
+    printer.PrintPagesAsAdded();
+    printer.BeginDoc();
+    for (const char16_t* text : {u"P1", u"P2", u"P3"}) {
+      QRTextItem t;
+      t.Box = QRRectMm{Mm(20), Mm(20), Mm(100), Mm(20)};
+      t.Text = text;
+      t.Font = QRFontSpec{u"DejaVu Sans", 20};
+      printer.AddPage(QRPage{Mm(210), Mm(297), {t}});
+    }
+    printer.EndDoc();
+    EXPECT_EQ(printer.PageCount(), 3);
+    EXPECT_EQ(printer.Pages().size(), c.kept ? 3u : 0u);
+    printer.Print();
+    const auto pdfs = PdfsIn(dir / "pdf");
+    ASSERT_EQ(pdfs.size(), 1u);
+    EXPECT_EQ(Utf8ToUnicode(pdfs[0].string()), printer.LastPdfFile());
+    EXPECT_EQ(PageTexts(pdfs[0]), c.pages);
+  }
+  // A print that ends before Print (an error while the pages were made) leaves nothing.
+  fs::remove_all(dir / "pdf");
+  {
+    TQRPrinter printer;
+    printer.SetPrinterIndex(QRPrinters::kPdfPrinterIndex);
+    printer.PrintPagesAsAdded();
+    printer.BeginDoc();
+    printer.AddPage(QRPage{});
+  }
+  EXPECT_TRUE(fs::is_empty(dir / "pdf"));
 }
 
 TEST(TQRPrinter, QtPrinterGetsEveryCopyOfThePagesChosen) {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <functional>
 
@@ -83,6 +84,37 @@ TEST_F(QtServices, PrinterDialogGivesTheChoices) {
   EXPECT_FALSE(services.PrinterDialog(request));
 }
 
+// "Páginas" offers up to the last page when their number is known, and
+// without an upper limit when it is not (0).
+TEST_F(QtServices, PrinterDialogPageRangeReachesEveryPageItKnows) {
+  struct Case {
+    int maxPage;
+    int asked;  // typed into "Hasta"
+    int toPage;
+  };
+  const Case cases[] = {{32, 3, 3}, {32, 40, 32}, {0, 3, 3}, {0, 5000, 5000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.maxPage) + " " + std::to_string(c.asked));
+    TPrinterDialogRequest request;
+    request.Printers = {u"PDF"};
+    request.MaxPage = c.maxPage;
+    WhenModal([&](QWidget* w) {
+      auto* dialog = qobject_cast<QDialog*>(w);
+      ASSERT_NE(dialog, nullptr);
+      for (QRadioButton* option : dialog->findChildren<QRadioButton*>())
+        if (option->text() == QStringLiteral("Páginas")) option->setChecked(true);
+      const QList<QSpinBox*> boxes = dialog->findChildren<QSpinBox*>();
+      boxes.at(1)->setValue(2);
+      boxes.at(2)->setValue(c.asked);
+      dialog->accept();
+    });
+    ASSERT_TRUE(services.PrinterDialog(request));
+    EXPECT_TRUE(request.PageRange);
+    EXPECT_EQ(request.FromPage, 2);
+    EXPECT_EQ(request.ToPage, c.toPage);
+  }
+}
+
 TEST_F(QtServices, SaveDialogGivesThePathAndTheFilterChosen) {
   TempDir dir;
   TFileDialogRequest request;
@@ -111,6 +143,40 @@ TEST_F(QtServices, SaveDialogGivesThePathAndTheFilterChosen) {
   EXPECT_EQ(request.FilterIndex, 2);
   WhenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
   EXPECT_FALSE(services.FileDialog(request));
+}
+
+// A name typed without an extension gets the extension of the file type
+// chosen, and the default one only when the type names no single extension.
+TEST_F(QtServices, SaveDialogAddsTheExtensionOfTheTypeChosen) {
+  TempDir dir;
+  struct Case {
+    int filterIndex;
+    const char* typed;
+    const char* chosen;
+  };
+  const Case cases[] = {
+      {1, "listado", "listado.qrp"},      {2, "listado", "listado.txt"},
+      {3, "listado", "listado.qrp"},      {4, "listado", "listado.qrp"},
+      {2, "listado.qrp", "listado.qrp"},  {1, "notas.txt", "notas.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.filterIndex) + " " + c.typed);
+    TFileDialogRequest request;
+    request.Kind = TFileDialogRequest::TKind::Save;
+    request.InitialDir = FromQString(QString::fromStdString(dir.Path().string()));
+    request.Filter = u"Informes (*.qrp)|*.qrp|Fichero Ascii (*.txt)|*.txt|Todos|*.*|Varios|*.q*";
+    request.DefaultExt = u"qrp";
+    WhenModal([&](QWidget* w) {
+      auto* dialog = qobject_cast<QFileDialog*>(w);
+      ASSERT_NE(dialog, nullptr);
+      dialog->selectNameFilter(dialog->nameFilters().at(c.filterIndex - 1));
+      dialog->selectFile(QString::fromUtf8(c.typed));
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    ASSERT_TRUE(services.FileDialog(request));
+    EXPECT_EQ(ToQString(request.FileName), QString::fromStdString((dir.Path() / c.chosen).string()));
+    EXPECT_EQ(request.FilterIndex, c.filterIndex);
+  }
 }
 
 TEST_F(QtServices, KeyDownHookSwallowsOnlyWhatTheHandlerClears) {

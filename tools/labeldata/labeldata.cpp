@@ -90,12 +90,12 @@ int main(int argc, char** argv) {
 
     std::string line;
     for (int i = 0; i < memdata->FieldCount(); ++i)
-      line += (i ? "," : "") + Csv(UnicodeToUtf8(memdata->Fields(i)->FieldName()));
+      line.append(i ? "," : "").append(Csv(UnicodeToUtf8(memdata->Fields(i)->FieldName())));
     std::cout << line << "\n";
     for (memdata->First(); !memdata->Eof(); memdata->Next()) {
       line.clear();
       for (int i = 0; i < memdata->FieldCount(); ++i)
-        line += (i ? "," : "") + Csv(UnicodeToUtf8(memdata->Fields(i)->AsString()));
+        line.append(i ? "," : "").append(Csv(UnicodeToUtf8(memdata->Fields(i)->AsString())));
       std::cout << line << "\n";
     }
     std::cout.flush();

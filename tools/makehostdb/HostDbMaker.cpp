@@ -99,7 +99,10 @@ int Ean13CheckDigit(const std::string& twelveDigits) {
   return (10 - sum % 10) % 10;
 }
 
-void MakeHostDatabase(const std::string& path, const HostDbOptions& options) {
+namespace {
+
+// Makes the file (which must not exist yet) with the host's tables, empty.
+void CreateHostTables(const std::string& path) {
   if (std::filesystem::exists(path)) throw std::runtime_error(path + " already exists");
   FbScriptSession::CreateDatabase(path);
   FbScriptSession c(path, false);
@@ -126,6 +129,13 @@ void MakeHostDatabase(const std::string& path, const HostDbOptions& options) {
            "orden integer not null, valor varchar(40), primary key (articulo_, propiedad_))",
        })
     c.Run(ddl);
+}
+
+}  // namespace
+
+void MakeHostDatabase(const std::string& path, const HostDbOptions& options) {
+  CreateHostTables(path);
+  FbScriptSession c(path, false);
 
   std::mt19937 rng(options.seed);
   auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
@@ -207,6 +217,23 @@ void MakeHostDatabase(const std::string& path, const HostDbOptions& options) {
   ins.Flush();
 }
 
+void MakeArticleDatabase(const std::string& path, const std::vector<HostArticle>& articles) {
+  CreateHostTables(path);
+  FbScriptSession c(path, false);
+  Inserter ins(c);
+  ins.Add("insert into almacen values ('CEN', 'Almacén central')");
+  for (const HostArticle& a : articles) {
+    const std::string price = Money(a.price);
+    ins.Add("insert into articulo (articulo_, nombre, referencia, tarifa1, tarifa2, tarifa3, tarifa1s, tarifa2s, "
+            "tarifa3s, ptp, preciocoste) values (" +
+            Quote(a.code) + ", " + Quote(a.name) + ", " + Quote(a.reference) + ", " + price + ", " + price + ", " +
+            price + ", " + price + ", " + price + ", " + price + ", " + price + ", " + price + ")");
+    ins.Add("insert into codigobarras values (" + Quote(a.ean) + ", " + Quote(a.code) + ", 0)");
+    ins.Add("insert into existencias values (" + Quote(a.code) + ", 0, 'CEN', 1)");
+  }
+  ins.Flush();
+}
+
 namespace {
 
 std::string PriceColumns() {
@@ -255,7 +282,7 @@ std::string HostGenericStatement() {
          "order by a.articulo_";
 }
 
-std::string HostOneLabelPerRowStatement(int rows) {
+std::string HostOneLabelPerRowStatement(int rows, const std::string& order) {
   return "select first " + std::to_string(rows) +
          " a.articulo_ as codigo_articulo, coalesce(d.desglose_, 0) as desglose_articulo, "
          "a.nombre as nombre_articulo, 1 as cantidad, 1 as cantidad_desglose, " +
@@ -267,5 +294,5 @@ std::string HostOneLabelPerRowStatement(int rows) {
          "left outer join desglose d on (d.articulo_ = a.articulo_) "
          "join existencias e on (e.articulo_ = a.articulo_ and e.desglose_ = coalesce(d.desglose_, 0)) "
          "left outer join codigobarras cb on (cb.articulo_ = a.articulo_ and cb.desglose_ = coalesce(d.desglose_, 0)) "
-         "order by a.articulo_, 2, e.almacen_";
+         "order by " + order;
 }

@@ -305,8 +305,12 @@ std::filesystem::path WriteSampleSet(const std::filesystem::path& folder, int co
   }
   const std::filesystem::path listPath = folder / listName;
   std::ofstream out(listPath, std::ios::binary | std::ios::trunc);
-  // The host writes the list in its ANSI code page.
-  out << UnicodeToAnsi(Utf8ToUnicode(list));
+  // The host writes the list in its ANSI code page. A path the code page
+  // cannot hold goes as UTF-8 behind a byte-order mark, which the list's
+  // reader takes as such, rather than with "?" in its place.
+  const UnicodeString text = Utf8ToUnicode(list);
+  const std::string ansi = UnicodeToAnsi(text);
+  out << (AnsiToUnicode(ansi) == text ? ansi : "\xEF\xBB\xBF" + list);
   if (!out.flush()) throw EFCreateError(Utf8ToUnicode("Cannot create file \"" + listPath.string() + "\""));
   return listPath;
 }

@@ -48,8 +48,9 @@ void WriteInvoiceReport(const std::filesystem::path& path, const UnicodeString& 
 
 // Writes copies reports of each kind into folder (KIND.rpt when copies is 1,
 // KIND_0001.rpt ... otherwise) and the list file listName beside them: one
-// line "KIND;<full path>" per report, CR LF, as the host writes it. Gives the
-// list file's path.
+// line "KIND;<full path>" per report, CR LF, as the host writes it: in the
+// ANSI code page, or in UTF-8 with a byte-order mark when a path holds a
+// character that the code page lacks. Gives the list file's path.
 std::filesystem::path WriteSampleSet(const std::filesystem::path& folder, int copies = 1,
                                      const std::string& listName = "formatos.txt");
 

@@ -48,7 +48,8 @@ void ReportFixture::AddRecord(const std::u16string& nombre, double precio, doubl
 }
 
 void ReportFixture::AddRecords(int count) {
-  for (int i = 1; i <= count; ++i) AddRecord(u"R" + std::u16string(QString::number(i).toStdU16String()), i);
+  for (int i = 1; i <= count; ++i)
+    AddRecord(std::u16string(u"R").append(QString::number(i).toStdU16String()), i);
 }
 
 TQRCustomBand& ReportFixture::AddBand(TQRBandType type, double heightMm) {

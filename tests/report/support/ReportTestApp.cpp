@@ -1,8 +1,6 @@
 #include "tests/report/support/ReportTestApp.h"
 
 #include <QApplication>
-#include <QProcess>
-#include <QStandardPaths>
 
 void EnsureReportTestApp() {
   if (QCoreApplication::instance() != nullptr) return;
@@ -14,21 +12,6 @@ void EnsureReportTestApp() {
   (void)app;
 }
 
-int RunProgram(const QString& program, const QStringList& args, std::string* out) {
-  QProcess p;
-  p.setProcessChannelMode(QProcess::SeparateChannels);
-  p.start(program, args);
-  if (!p.waitForStarted(10000)) return -1;
-  p.waitForFinished(120000);
-  if (out != nullptr) *out = p.readAllStandardOutput().toStdString();
-  if (p.exitStatus() != QProcess::NormalExit) return -1;
-  return p.exitCode();
-}
-
-bool HaveProgram(const QString& program) {
-  return !QStandardPaths::findExecutable(program).isEmpty();
-}
-
 std::u16string EanFontText(std::string digits) {
   static const char* kPatterns[] = {"PSAAAAAXDDDDDC", "PSABABBXDDDDDC", "PSABBABXDDDDDC", "PSABBBAXDDDDDC",
                                     "PSBAABBXDDDDDC", "PSBBAABXDDDDDC", "PSBBBAAXDDDDDC", "PSBABABXDDDDDC",
@@ -37,10 +20,10 @@ std::u16string EanFontText(std::string digits) {
   std::string pattern;
   if (digits.size() == 13) {
     pattern = kPatterns[digits[0] - '0'];
-    digits.insert(7, "0");
+    digits.insert(7, 1, '0');
   } else if (digits.size() == 8) {
     pattern = "SAAAXDDDC";
-    digits.insert(4, "0");
+    digits.insert(4, 1, '0');
   } else {
     return {};
   }
@@ -72,18 +55,4 @@ std::u16string EanFontText(std::string digits) {
     }
   }
   return out;
-}
-
-std::vector<std::string> ScanImage(const std::string& pngPath) {
-  std::string out;
-  RunProgram("zbarimg", {"-q", QString::fromStdString(pngPath)}, &out);
-  std::vector<std::string> codes;
-  size_t start = 0;
-  while (start < out.size()) {
-    size_t end = out.find('\n', start);
-    if (end == std::string::npos) end = out.size();
-    if (end > start) codes.push_back(out.substr(start, end - start));
-    start = end + 1;
-  }
-  return codes;
 }

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
+#include <vector>
 
 #include "platform/ui/Keys.h"
 
@@ -69,4 +70,23 @@ inline void ClickWidget(QWidget* widget) {
                       Qt::NoModifier);
   QSpontaneKeyEvent::setSpontaneous(&release);
   QApplication::sendEvent(window, &release);
+}
+
+// A drag of the user's mouse with the left button: the press on `grabbed` at
+// `grip` (its coordinates), moves through the global points of `path`, the
+// release at the last point. The moves and the release go to `window`, which
+// follows the drag as the class library's drag protocol does.
+inline void DragMouse(QWidget* window, QWidget* grabbed, QPoint grip, const std::vector<QPoint>& path) {
+  const auto send = [](QWidget* receiver, QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
+    const QPointF local = receiver->mapFromGlobal(global);
+    QMouseEvent event(type, local, local, QPointF(global), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(receiver, &event);
+  };
+  QPoint last = grabbed->mapToGlobal(grip);
+  send(grabbed, QEvent::MouseButtonPress, last, Qt::LeftButton);
+  for (const QPoint& step : path) {
+    last = step;
+    send(window, QEvent::MouseMove, last, Qt::LeftButton);
+  }
+  send(window, QEvent::MouseButtonRelease, last, Qt::NoButton);
 }

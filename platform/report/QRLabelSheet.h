@@ -1,0 +1,24 @@
+#pragma once
+// How a sheet of labels is counted: the page record, the list of formats,
+// the start-cell dialog, the print run and the report engine all ask here,
+// so that they never disagree on how many rows a page holds.
+//
+// Lengths reach them through text (a report's Hint), tenths of a
+// millimetre (the form files' values) and divisions (a label height fitted
+// to a page), each of which may lose the last bits of a double: a row that
+// fits to within kTolerance fits. The tolerance is far below what a printer
+// can show, so no real overflow is ever counted as fitting.
+
+#include "platform/report/QRUnits.h"
+
+class QRLabelSheet {
+ public:
+  static constexpr Mm kTolerance{1e-6};
+
+  // Whether `item` fits in `length`.
+  static bool Fits(Mm length, Mm item) { return item <= length + kTolerance; }
+
+  // Whole labels of `labelHeight` down `length`: 0 when none fits or the
+  // height is not above 0, never more than an int holds.
+  static int RowsThatFit(Mm length, Mm labelHeight);
+};
