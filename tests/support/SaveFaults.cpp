@@ -132,8 +132,10 @@ SaveFaultOutcome Run(SaveFault fault, const fs::path& file, const std::string& o
                ReadBytes(file / "dentro") == oldBytes;
   else
     out.kept = fs::is_regular_file(file) && (ModeOf(file) & 07777) == mode && ReadBytes(file) == oldBytes;
+  // The empty lock file that writers of a shared file meet at stays on purpose.
+  const std::string lockFile = file.filename().string() + ".lock";
   for (const std::string& name : Listing(folder))
-    if (!before.count(name)) out.leftovers.push_back(name);
+    if (!before.count(name) && name != lockFile) out.leftovers.push_back(name);
   return out;
 }
 
