@@ -38,6 +38,9 @@ QRTextFont::QRTextFont(QFont font)
   rawUsable_ = raw_.isValid() && !font_.underline() && !font_.strikeOut() &&
                (!font_.bold() || raw_.weight() >= QFont::DemiBold) &&
                (!font_.italic() || raw_.style() != QFont::StyleNormal);
+  ascent_ = raw_.ascent();
+  lineHeight_ = raw_.ascent() + raw_.descent();
+  leading_ = metrics_.leading();
 }
 
 const QRTextFont::Glyph& QRTextFont::GlyphOf(char16_t c) {
@@ -108,15 +111,13 @@ bool QRTextFont::Draw(QPainter& painter, const QRTextItem& item, const QRectF& b
   // before, as many as it takes to fill the box's height (the rest are
   // neither drawn nor aligned for), the block aligned by its height and
   // widest line, each line by its own width.
-  const qreal lineHeight = raw_.ascent() + raw_.descent();
-  const qreal leading = metrics_.leading();
-  qreal height = -leading;
+  qreal height = -leading_;
   qreal widest = 0;
   std::size_t shown = 0;
   for (Line& line : lines_) {
-    height = std::ceil(height + leading);
+    height = std::ceil(height + leading_);
     line.top = height;
-    height += lineHeight;
+    height += lineHeight_;
     widest = std::max(widest, line.width);
     ++shown;
     if (height >= box.height()) break;
@@ -147,7 +148,7 @@ bool QRTextFont::Draw(QPainter& painter, const QRTextItem& item, const QRectF& b
     run.setGlyphIndexes(indexes);
     run.setPositions(positions);
     const qreal left = box.left() + offset(box.width() - line.width, right, center);
-    painter.drawGlyphRun(QPointF(left, top + line.top + raw_.ascent()), run);
+    painter.drawGlyphRun(QPointF(left, top + line.top + ascent_), run);
   }
   if (clip) painter.restore();
   return true;

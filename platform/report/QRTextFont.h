@@ -59,6 +59,8 @@ class QRTextFont {
   QFontMetricsF metrics_;
   QRawFont raw_;
   bool rawUsable_ = false;
+  // The font's vertical metrics, asked of Qt once: every line of every text needs them.
+  qreal ascent_ = 0, lineHeight_ = 0, leading_ = 0;
   std::array<Glyph, 256> latin1_{};  // most report text: no hashing per character
   std::unordered_map<char16_t, Glyph> otherGlyphs_;
   // Kept between calls so that drawing a text allocates nothing for them.
