@@ -12,7 +12,7 @@
 //   floor    this program with --floor: the same glyphs drawn straight with
 //            Qt's PDF writer (QPainter::drawText), in a process of their own:
 //            what a program that only draws these texts costs;
-//   floor-glyphs  the same, each one-line text drawn from its font's glyphs
+//   floor-glyphs  the same, each text drawn from its font's glyphs line by line
 //            as the engine draws it (QRTextFont): the floor of the engine's
 //            own way of drawing, for the share of the rest of the system.
 // 70 x 37 mm labels, 3 x 8 to an A4 sheet, each with the code, the price, the
@@ -133,7 +133,7 @@ double Price(const std::string& spanish) {
 // ---- the floors: the same glyphs straight through Qt's PDF writer ----
 
 // The labels of the records drawn with Qt's PDF writer and nothing else: no
-// database, no report, no layout. `glyphs`: each one-line text drawn from
+// database, no report, no layout. `glyphs`: each text drawn from
 // the font's glyphs as the engine draws it (QRTextFont), else with drawText.
 int Floor(int argc, char** argv, bool glyphs) {
   if (argc != 4) return 2;
@@ -163,7 +163,7 @@ int Floor(int argc, char** argv, bool glyphs) {
     item.Text = text.toStdU16String();
     item.HAlign = align;
     item.WordWrap = wrap;
-    if (glyphs && f.DrawLine(p, item, box)) return;
+    if (glyphs && f.Draw(p, item, box)) return;
     const int flags = (align == QRHAlign::Left    ? Qt::AlignLeft
                        : align == QRHAlign::Right ? Qt::AlignRight
                                                   : Qt::AlignHCenter) |

@@ -36,7 +36,7 @@ void DrawText(QPainter& p, const QRTextItem& t, PageFonts& fonts) {
   QRTextFont& font = fonts.cache.Get(t.Font);
   p.setPen(ToQColor(t.Font.Color));
   const QRectF box = ToUnits(t.Box);
-  if (font.DrawLine(p, t, box)) return;
+  if (font.Draw(p, t, box)) return;
   if (&font.Font() != fonts.current) {
     p.setFont(font.Font());
     fonts.current = &font.Font();

@@ -15,7 +15,7 @@ struct Break {
 // The first place from `from` on where the line that starts at `start` may
 // end; the end of the text when there is none. Blanks at the start of a line
 // are no place to end it.
-Break NextBreak(const QString& text, qsizetype start, qsizetype from) {
+Break NextBreak(QStringView text, qsizetype start, qsizetype from) {
   const qsizetype n = text.size();
   for (qsizetype i = from; i < n; ++i) {
     if (text[i] == u' ' && i > start) {
@@ -28,17 +28,20 @@ Break NextBreak(const QString& text, qsizetype start, qsizetype from) {
   return {n, n};
 }
 
-void WrapParagraph(const QString& text, double width, const QFontMetricsF& metrics, QStringList& lines) {
+}  // namespace
+
+std::vector<QRWordWrap::Line> QRWordWrap::BreakParagraph(QStringView text, double width, const Measure& measure) {
+  std::vector<Line> lines;
   qsizetype start = 0;
   do {
     // Most texts fit whole: one measure.
-    if (metrics.horizontalAdvance(text.mid(start)) <= width) {
-      lines << text.mid(start);
-      return;
+    if (measure(start, text.size()) <= width) {
+      lines.push_back({start, text.size()});
+      break;
     }
     Break fits{-1, -1};
     for (Break b = NextBreak(text, start, start);; b = NextBreak(text, start, b.next)) {
-      if (metrics.horizontalAdvance(text.mid(start, b.end - start)) > width) {
+      if (measure(start, b.end) > width) {
         // The first word alone is too wide: it keeps its line.
         if (fits.end < 0) fits = b;
         break;
@@ -46,17 +49,22 @@ void WrapParagraph(const QString& text, double width, const QFontMetricsF& metri
       fits = b;
       if (b.next >= text.size()) break;
     }
-    lines << text.mid(start, fits.end - start);
+    lines.push_back({start, fits.end});
     start = fits.next;
   } while (start < text.size());
+  return lines;
 }
-
-}  // namespace
 
 QString QRWordWrap::Wrap(const QString& text, double width, const QFontMetricsF& metrics) {
   QString plain = text;
   plain.remove(u'\r');
   QStringList lines;
-  for (const QString& paragraph : plain.split(u'\n')) WrapParagraph(paragraph, width, metrics, lines);
+  for (const QString& paragraph : plain.split(u'\n')) {
+    const Measure measure = [&](qsizetype start, qsizetype end) {
+      return metrics.horizontalAdvance(paragraph.mid(start, end - start));
+    };
+    for (const Line& line : BreakParagraph(paragraph, width, measure))
+      lines << paragraph.mid(line.Start, line.End - line.Start);
+  }
   return lines.join(u'\n');
 }

@@ -1,11 +1,13 @@
-// One-line texts drawn from their font's glyphs land where Qt's drawText puts
-// them, and the texts that need Qt's layout are left to it.
+// Texts drawn from their font's glyphs land where Qt's drawText puts what the
+// renderer would otherwise give it (its lines broken by QRWordWrap), and the
+// texts that need Qt's layout are left to it.
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/report/QRPageRenderer.h"
@@ -43,8 +45,25 @@ QRect Ink(const QImage& image) {
   return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-QRTextItem Item(const char16_t* text, QRFontSpec font, QRHAlign h, QRVAlign v, bool wrap = false) {
+// Pixels dark in one image and light in the other.
+int InkDifference(const QImage& a, const QImage& b) {
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    const auto* la = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+    const auto* lb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+    for (int x = 0; x < a.width(); ++x) n += (qGray(la[x]) < 128) != (qGray(lb[x]) < 128);
+  }
+  return n;
+}
+
+const QRectF kBox(300, 200, 2600, 800);  // 26 x 8 mm
+
+// A text item in `box` (renderer units), where the renderer draws it.
+QRTextItem Item(const char16_t* text, QRFontSpec font, QRHAlign h, QRVAlign v, bool wrap = false,
+                const QRectF& box = kBox) {
+  const double k = QRPageRenderer::kUnitsPerMm;
   QRTextItem t;
+  t.Box = QRRectMm{Mm(box.left() / k), Mm(box.top() / k), Mm(box.width() / k), Mm(box.height() / k)};
   t.Text = text;
   t.Font = font;
   t.HAlign = h;
@@ -53,33 +72,54 @@ QRTextItem Item(const char16_t* text, QRFontSpec font, QRHAlign h, QRVAlign v, b
   return t;
 }
 
-const QRectF kBox(300, 200, 2600, 800);  // 26 x 8 mm
+// `item` drawn as the renderer draws it without the glyphs: Qt's drawText of
+// the renderer's text.
+QImage DrawnByQt(const QRTextItem& item, QRTextFont& font, const QRectF& box) {
+  QImage image = Blank();
+  QPainter p(&image);
+  ToUnits(p);
+  p.setFont(font.Font());
+  p.drawText(box, QRPageRenderer::TextFlags(item), QRPageRenderer::DrawnText(item, font.Metrics()));
+  return image;
+}
 
-TEST(QRTextFont, LineLandsWhereQtPutsIt) {
+TEST(QRTextFont, TextLandsWhereQtPutsIt) {
   EnsureReportTestApp();
-  const QRFontSpec fonts[] = {{u"DejaVu Sans", 9},
-                              {u"DejaVu Sans", 13, true},
-                              {u"DejaVu Serif", 11, false, true},
-                              {u"EAN-13 Half Height", 20}};
-  const char16_t* texts[] = {u"Lápiz de grafito", u"1.046,60 €  ", u"Piña", u")d@0@A0|PPPPQt"};
-  for (int f = 0; f < 4; ++f) {
+  struct Case {
+    const char16_t* text;
+    QRFontSpec font;
+    bool wrap;
+    QRectF box;
+  };
+  const std::vector<Case> cases{
+      {u"Lápiz de grafito", {u"DejaVu Sans", 9}, false, kBox},
+      {u"1.046,60 €  ", {u"DejaVu Sans", 13, true}, false, kBox},  // blanks at the end count for alignment
+      {u"Piña", {u"DejaVu Serif", 11, false, true}, false, kBox},
+      {u")d@0@A0|PPPPQt", {u"EAN-13 Half Height", 20}, false, kBox},
+      // Broken into lines: at blanks, after a hyphen, a word wider than the box on its own.
+      {u"Espárragos de Navarra gran reserva tarro 370 g", {u"DejaVu Sans", 9}, true, kBox},
+      {u"Camiseta térmica-acolchada para niña  ", {u"DejaVu Sans", 9}, true, QRectF(300, 200, 1500, 1300)},
+      {u"Supercalifragilístico de   lino", {u"DejaVu Sans", 13, true}, true, QRectF(300, 200, 1200, 1300)},
+      // The text's own lines, an empty one among them; with word wrap its carriage returns go.
+      {u"Dos\nlíneas\n\nde texto", {u"DejaVu Sans", 9}, false, QRectF(300, 200, 2600, 1500)},
+      {u"Uno\r\ndos y tres", {u"DejaVu Serif", 11}, true, QRectF(300, 200, 1000, 1500)},
+      // More lines than the box holds: those below it are not laid out.
+      {u"Una línea\notra línea\ny otra más", {u"DejaVu Sans", 9}, false, QRectF(300, 200, 2600, 500)},
+  };
+  for (const Case& c : cases) {
     for (QRHAlign h : {QRHAlign::Left, QRHAlign::Right, QRHAlign::Center}) {
       for (QRVAlign v : {QRVAlign::Top, QRVAlign::Center, QRVAlign::Bottom}) {
-        const QRTextItem item = Item(texts[f], fonts[f], h, v);
-        SCOPED_TRACE(::testing::Message() << "font " << f << ", alignment " << int(h) << "/" << int(v));
+        const QRTextItem item = Item(c.text, c.font, h, v, c.wrap, c.box);
+        SCOPED_TRACE(::testing::Message() << QString::fromStdU16String(c.text).toStdString() << ", alignment "
+                                          << int(h) << "/" << int(v));
         QRTextFont font(QRPageRenderer::MakeFont(item.Font));
-        QImage fast = Blank(), qt = Blank();
+        QImage fast = Blank();
         {
           QPainter p(&fast);
           ToUnits(p);
-          ASSERT_TRUE(font.DrawLine(p, item, kBox));
+          ASSERT_TRUE(font.Draw(p, item, c.box));
         }
-        {
-          QPainter p(&qt);
-          ToUnits(p);
-          p.setFont(font.Font());
-          p.drawText(kBox, QRPageRenderer::TextFlags(item), QString::fromStdU16String(item.Text));
-        }
+        const QImage qt = DrawnByQt(item, font, c.box);
         const QRect a = Ink(fast), b = Ink(qt);
         ASSERT_FALSE(b.isNull());
         // Within a pixel of 1/50 mm, the edge of a glyph's antialiasing.
@@ -87,6 +127,8 @@ TEST(QRTextFont, LineLandsWhereQtPutsIt) {
         EXPECT_LE(std::abs(a.top() - b.top()), 1);
         EXPECT_LE(std::abs(a.right() - b.right()), 1);
         EXPECT_LE(std::abs(a.bottom() - b.bottom()), 1);
+        // The same glyphs in the same places, line by line.
+        EXPECT_LE(InkDifference(fast, qt), 40);
       }
     }
   }
@@ -101,7 +143,7 @@ TEST(QRTextFont, TextWiderThanItsBoxIsClippedToIt) {
   {
     QPainter p(&image);
     ToUnits(p);
-    ASSERT_TRUE(font.DrawLine(p, item, kBox));
+    ASSERT_TRUE(font.Draw(p, item, kBox));
   }
   const QRect ink = Ink(image);
   EXPECT_LE(ink.right(), (kBox.right() * kDpi / 2540) + 1);
@@ -117,14 +159,14 @@ TEST(QRTextFont, TextsThatNeedQtsLayoutAreLeftToIt) {
     bool drawn;
   };
   const std::vector<Case> cases{
-      {u"Corto", {u"DejaVu Sans", 9}, true, true},  // wraps to one line anyway
-      {u"Espárragos de Navarra gran reserva tarro 370 g", {u"DejaVu Sans", 9}, true, false},
-      {u"Dos\nlíneas", {u"DejaVu Sans", 9}, false, false},
+      {u"Corto", {u"DejaVu Sans", 9}, true, true},
       {u"Precio\t3", {u"DejaVu Sans", 9}, false, false},
+      {u"Sin\rsalto", {u"DejaVu Sans", 9}, false, false},  // Qt draws a blank in its place
       {u"Ñ", {u"EAN-13 Half Height", 20}, false, false},  // a letter the bar-code font has not
       {u"漢字", {u"DejaVu Sans", 9}, false, false},
       {u"Cafe\u0301", {u"DejaVu Sans", 9}, false, false},  // a combining accent
       {u"Subrayado", {u"DejaVu Sans", 9, false, false, true}, false, false},
+      {u"Blancos  \nal final de una línea", {u"DejaVu Sans", 9}, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(QString::fromStdU16String(c.text).toStdString());
@@ -132,7 +174,7 @@ TEST(QRTextFont, TextsThatNeedQtsLayoutAreLeftToIt) {
     QImage image = Blank();
     QPainter p(&image);
     ToUnits(p);
-    EXPECT_EQ(font.DrawLine(p, Item(c.text, c.font, QRHAlign::Left, QRVAlign::Top, c.wrap), kBox), c.drawn);
+    EXPECT_EQ(font.Draw(p, Item(c.text, c.font, QRHAlign::Left, QRVAlign::Top, c.wrap), kBox), c.drawn);
     p.end();
     EXPECT_EQ(Ink(image).isNull(), !c.drawn);
   }
