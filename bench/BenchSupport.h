@@ -1,15 +1,31 @@
 #pragma once
 // What the benchmark programs share: a console reporter that keeps the time
 // of each run, so that main can print ratios to a baseline measured in the
-// same run, and the usual "calls per second / ratio" lines.
+// same run, the usual "calls per second / ratio" lines, and whole files read
+// and written as bytes.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
 
 // 0 for no values.
 inline double Median(std::vector<double> values) {

@@ -7,13 +7,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "platform/classes/TClassInfo.h"
 #include "platform/classes/TFormStreamer.h"
 #include "platform/classes/TStreamedForm.h"
@@ -32,18 +31,6 @@ class TBenchForm : public TStreamedForm {
   using TStreamedForm::TStreamedForm;
   const char* ClassName() const override { return "TBenchForm"; }
 };
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-}
 
 // A report with bands of labels and data fields, captions with accents and
 // long texts, until the file passes 1 MB.
