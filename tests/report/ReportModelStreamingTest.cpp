@@ -286,4 +286,29 @@ TEST_F(ReportModelStreaming, AFontPropertyGivesAControlItsOwnFont) {
   }
 }
 
+// A file may hold any number: sizes beyond any font read without overflow,
+// the pixel height held at the ends of an int's range.
+TEST_F(ReportModelStreaming, FontSizesBeyondAnyFontReadWithoutOverflow) {
+  struct Case {
+    const char* line;
+    int height, size;
+  };
+  const Case cases[] = {
+      {"FontSize = 87500000", -116666667, 87500000},
+      {"FontSize = 2147483647", -2147483647, 1610612735},
+      {"FontSize = -2147483648", 2147483647, -1610612735},
+      {"Font.Height = -2147483648", -2147483647 - 1, 1610612736},
+  };
+  for (const Case& c : cases) {
+    const std::string text = std::string("object F: TFEtiquetasPrueba\n  object QuickRep: TQuickRep\n") +
+                             "    object Campo: TQRDBText\n      " + c.line + "\n    end\n  end\nend\n";
+    TFEtiquetasPrueba form(nullptr);
+    TFormStreamer::ReadComponentFromText(text, form);
+    auto* field = dynamic_cast<TQRDBText*>(form.FindComponent(u"Campo"));
+    ASSERT_NE(field, nullptr) << c.line;
+    EXPECT_EQ(field->Font().Height(), c.height) << c.line;
+    EXPECT_EQ(field->Font().Size(), c.size) << c.line;
+  }
+}
+
 }  // namespace
