@@ -341,6 +341,10 @@ char* FormatFloatExactly(char* buf, double value) {
     int written = 0;
     for (int i = exponent + 1; i < nd && written < 18; ++i, ++written) *o++ = digits[i];
     for (; written < 18; ++written) *o++ = '0';
+  } else if (-exponent - 1 + nd > 18) {
+    // The 18 decimals end before the 16 digits do: rounded there, so that the
+    // text reads back to a value that writes the same text.
+    o = std::to_chars(o, buf + 64, std::fabs(value), std::chars_format::fixed, 18).ptr;
   } else {
     *o++ = '0';
     *o++ = '.';

@@ -36,6 +36,11 @@ TEST(TextFormPrinter, FloatsHave18DecimalsAnd16Digits) {
       {-2.64583333333333, "-2.645833333333330000"},  // read from a 15-digit file
       {0.5, "0.500000000000000000"},
       {0.00001, "0.000010000000000000"},
+      // Where the 18 decimals end inside the 16 digits, they are rounded.
+      {9.999999999999999e-12, "0.000000000010000000"},
+      {1.00000005e-11, "0.000000000010000000"},
+      {-4.4e-19, "0.000000000000000000"},
+      {6e-19, "0.000000000000000001"},
   };
   for (const FloatCase& c : cases) EXPECT_EQ(FormatFormFloat(c.value), c.text) << c.value;
 }
