@@ -340,9 +340,7 @@ void Pass::Run() {
   g_.Columns = std::max(1, p.Columns());
   g_.ColumnSpace = p.ColumnSpaceMm();
   g_.ColumnWidth = std::max(0.0, (g_.Width - (g_.Columns - 1) * g_.ColumnSpace) / g_.Columns);
-  g_.Bottom = p.LengthMm() - p.BottomMarginMm();
-  if (TQRCustomBand* footer = report_.BandOfType(rbPageFooter))
-    g_.Bottom -= footer->Size().NativeHeight() / 10.0;
+  g_.Bottom = QRLabelSheet::ColumnBottom(report_).Value;
 
   for (TQRCustomBand* band : report_.BandList()) {
     if (auto* group = dynamic_cast<TQRGroup*>(band); group != nullptr && band->BandType() == rbGroupHeader) {

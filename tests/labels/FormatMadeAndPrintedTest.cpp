@@ -4,7 +4,8 @@
 // reference in Arial, dragged from the field list), OK; then "&Imprimir"
 // from a start cell to the PDF printer. The PDF is read back: every label
 // where the sheet's geometry puts it, and the bar codes of the first page
-// decoded.
+// decoded. The same for a format file made elsewhere, whose bottom margin is
+// not its top one.
 
 #include <gtest/gtest.h>
 
@@ -129,13 +130,15 @@ class FormatMadeAndPrinted : public ::testing::Test, public LabelWindowTest {
   }
 
   // "&Imprimir" from the start cell, to the PDF printer; the PDF it wrote.
-  fs::path PrintFrom(int row, int column) {
+  // `cells`: how many cells the start-cell dialog offered.
+  fs::path PrintFrom(int row, int column, int* cells = nullptr) {
     TPrinterDialogRequest pdf;
     pdf.Printers = QRPrinters::Names();
     pdf.PrinterIndex = QRPrinters::IndexOf(QRPrinters::kPdfPrinterName);
     services.AnswerPrinterDialog(pdf);
-    OnNextModal([row, column](QWidget&) {
+    OnNextModal([row, column, cells](QWidget&) {
       ASSERT_NE(FSeleccionaFC, nullptr);
+      if (cells != nullptr) *cells = FSeleccionaFC->pnPagina->ComponentCount();
       ClickWidget(FSeleccionaFC->CellPanel(row, column));
       ClickWidget(FSeleccionaFC->btAceptar);
     });
@@ -187,6 +190,72 @@ TEST_F(FormatMadeAndPrinted, EveryLabelLandsWhereTheSheetPutsItAndItsBarCodeRead
   }
 
   // Printed by the print hook in the shipped bar-code font, and read back.
+  std::vector<std::string> codes = PdfPageBarcodes(pdf, 1);
+  std::sort(codes.begin(), codes.end());
+  std::sort(onFirstPage.begin(), onFirstPage.end());
+  EXPECT_EQ(codes, onFirstPage);
+}
+
+TEST_F(FormatMadeAndPrinted, AFormatWhoseBottomMarginIsNotItsTopOneStartsOnTheChosenCell) {
+  // Made elsewhere: A4, 3 columns of 34 mm labels, margins 10 at the top, 30
+  // at the bottom and 5 at the sides. Its page holds 7 rows (257 / 34), where
+  // twice the top margin would count 8.
+  FormatSpec spec;
+  spec.title = u"Desigual";
+  spec.hint = u"34";
+  spec.columns = 3;
+  spec.top = 100;
+  spec.bottom = 300;
+  spec.left = spec.right = 50;
+  spec.bandHeight = 340;
+  spec.bandWidth = 2000.0 / 3;
+  spec.controls = {{"TQRDBText", "Referencia", 0, u"REF", u"", {"Font.Name = 'Arial'", "Font.Height = -13"}},
+                   {"TQRDBText",
+                    "Codigo",
+                    2,
+                    u"C_B_EAN",
+                    u"",
+                    {"Font.Height = -37", "Font.Name = 'EAN-13 Half Height'", "Font.Style = []"}}};
+  spec.controls[0].width = 120;
+  spec.controls[1].height = 105.8;
+  spec.controls[1].width = 500;
+  AddFormat("Desigual", spec);
+  window->RefreshFormatList();
+  ASSERT_EQ(window->RowCount(), 1);
+  EXPECT_EQ(window->RowText(0, 1), u"3 x 7");
+  window->SelectRow(0);
+
+  int cells = 0;
+  const fs::path pdf = PrintFrom(1, 2, &cells);
+  EXPECT_EQ(cells, 21);
+  ASSERT_FALSE(pdf.empty());
+  const std::vector<std::vector<PdfWord>> pages = PdfWords(pdf);
+  ASSERT_EQ(pages.size(), 2u);
+  const auto* reference = dynamic_cast<TQRDBText*>(FImpresionEtiquetas->FindComponent(u"Referencia"));
+  ASSERT_NE(reference, nullptr);
+  const double referenceLeft = reference->Left() * kMmPerPixel;
+  const double referenceTop = reference->Top() * kMmPerPixel;
+
+  // Row 1 of column 2 comes after a column of 7: label n takes cell 6 + n of
+  // the sheets (21 a page), the first one the top of column 2.
+  const double pitchX = 200.0 / 3, pitchY = 34;
+  std::map<std::u16string, std::pair<int, const PdfWord*>> found;
+  for (size_t p = 0; p < pages.size(); ++p)
+    for (const PdfWord& word : pages[p]) found[word.Text] = {static_cast<int>(p), &word};
+  std::vector<std::string> onFirstPage;
+  for (int n = 1; n <= kLabels; ++n) {
+    SCOPED_TRACE(QString::fromStdU16String(Reference(n)).toStdString());
+    const int cell = 6 + n;
+    const int page = cell / 21, column = cell % 21 / 7, row = cell % 7;
+    const auto at = found.find(Reference(n));
+    ASSERT_NE(at, found.end());
+    EXPECT_EQ(at->second.first, page);
+    EXPECT_NEAR(at->second.second->Left, 5 + column * pitchX + referenceLeft, 0.2);
+    EXPECT_NEAR(at->second.second->Top, 10 + row * pitchY + referenceTop, 0.2);
+    if (page == 0) onFirstPage.push_back("EAN-13:" + Ean(n));
+  }
+
+  // The print hook turned the codes into the bar-code font's text.
   std::vector<std::string> codes = PdfPageBarcodes(pdf, 1);
   std::sort(codes.begin(), codes.end());
   std::sort(onFirstPage.begin(), onFirstPage.end());
