@@ -3,6 +3,10 @@
 // back equal; a file written by us reads back and writes byte for byte the same.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "labels/PellucorInit.h"
+#include "labels/uFImpresionEtiquetas.h"
 #include "platform/classes/EReadError.h"
 #include "platform/classes/TClassInfo.h"
 #include "platform/classes/TFormStreamer.h"
@@ -27,8 +31,8 @@
 
 namespace {
 
-// A label report form: the report, its band and the four handlers a format
-// file may name.
+// A label report form: the report, its band and the handlers a format file
+// may name.
 class TFEtiquetasPrueba : public TStreamedForm {
  public:
   explicit TFEtiquetasPrueba(TComponent* owner) : TStreamedForm(owner) {}
@@ -56,32 +60,17 @@ class TqrClientes : public TQuickRep {
   const char* ClassName() const override { return "TqrClientes"; }
 };
 
+// The stand-in takes the place of the label report form: its handler table
+// and the classes that a label format may hold are the label module's own.
 void RegisterForm() {
   TClassBuilder<TfrmListado>("TfrmListado", "TStreamedForm").Creatable().AcceptAnyHandler().Register();
   TClassBuilder<TqrClientes>("TqrClientes", "TQuickRep").Creatable().AcceptAnyHandler().Register();
-  using F = TFEtiquetasPrueba;
   RegisterDataStreaming();
   RegisterReportStreaming();
-  TClassBuilder<F>("TFEtiquetasPrueba", "TStreamedForm")
-      .Creatable()
-      .Handler<void(TComponent*)>("FormCreate", [](F& f) { return [&f](TComponent* s) { f.FormCreate(s); }; })
-      .Handler<void(TComponent*)>("FormDestroy",
-                                  [](F& f) { return [&f](TComponent* s) { f.FormDestroy(s); }; })
-      .Handler<void(TQuickRep*, bool&)>(
-          "QuickRepBeforePrint",
-          [](F& f) { return [&f](TQuickRep* r, bool& p) { f.QuickRepBeforePrint(r, p); }; })
-      .Handler<void(TQRCustomBand*, bool&)>(
-          "DetailBandBeforePrint",
-          [](F& f) { return [&f](TQRCustomBand* b, bool& p) { f.DetailBandBeforePrint(b, p); }; })
-      .Register();
-  for (const char* c :
-       {"TFloatField",  "TDateTimeField",    "TIBStringField", "TIntegerField", "TIBQuery",
-        "TDataSource",  "TFEtiquetasPrueba", "TQRExpr",        "TQRLabel",      "TQRDBText",
-        "TQRShape",     "TQRGroup",          "TQRSubDetail",   "TQRBand",       "TQuickRep",
-        "TQRSysData",   "TQRStringsBand",    "TQRChildBand",   "TQRMemo",       "TQRExprMemo",
-        "TQRRichText",  "TQRDBRichText",     "TQRImage",       "TQRDBImage",    "TQRCompositeReport",
-        "TJvMemoryData"})
-    RegisterClass(c);
+  TClassBuilder<TFEtiquetasPrueba> form("TFEtiquetasPrueba", "TStreamedForm");
+  LabelReportFormHandlers(form.Creatable()).Register();
+  for (const std::string name : kLabelFormatClasses)
+    RegisterClass(name == "TFImpresionEtiquetas" ? "TFEtiquetasPrueba" : name);
 }
 
 std::string Fixture(const char* name) {
