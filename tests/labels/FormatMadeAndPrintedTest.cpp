@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointF>
 #include <QString>
 #include <QTimer>
 #include <algorithm>
@@ -148,6 +149,51 @@ class FormatMadeAndPrinted : public ::testing::Test, public LabelWindowTest {
     return pdfs.size() == 1 ? pdfs[0] : fs::path();
   }
 
+  // Where a sheet puts the labels of a print.
+  struct Sheet {
+    int rows, columns;      // a page's
+    double pitchX, pitchY;  // mm
+    double left, top;       // the margins
+    int skipped;            // cells left empty before the first label
+  };
+
+  // Where the reference stands on a label, in mm.
+  static QPointF ReferenceOnTheLabel(const char16_t* name) {
+    const auto* reference = dynamic_cast<TQRDBText*>(FImpresionEtiquetas->FindComponent(name));
+    EXPECT_NE(reference, nullptr);
+    return reference ? QPointF(reference->Left() * kMmPerPixel, reference->Top() * kMmPerPixel) : QPointF();
+  }
+
+  // The PDF read back: every label where the sheet puts it (its reference at
+  // `reference` on the label), and the bar codes of the first page, printed
+  // by the print hook in the shipped bar-code font, decoded.
+  static void ExpectLabelsOnTheSheet(const fs::path& pdf, const Sheet& sheet, QPointF reference,
+                                     size_t pageCount) {
+    ASSERT_FALSE(pdf.empty());
+    const std::vector<std::vector<PdfWord>> pages = PdfWords(pdf);
+    ASSERT_EQ(pages.size(), pageCount);
+    const int perPage = sheet.rows * sheet.columns;
+    std::map<std::u16string, std::pair<int, const PdfWord*>> found;
+    for (size_t p = 0; p < pages.size(); ++p)
+      for (const PdfWord& word : pages[p]) found[word.Text] = {static_cast<int>(p), &word};
+    std::vector<std::string> onFirstPage;
+    for (int n = 1; n <= kLabels; ++n) {
+      SCOPED_TRACE(QString::fromStdU16String(Reference(n)).toStdString());
+      const int cell = sheet.skipped + n - 1;
+      const int page = cell / perPage, column = cell % perPage / sheet.rows, row = cell % sheet.rows;
+      const auto at = found.find(Reference(n));
+      ASSERT_NE(at, found.end());
+      EXPECT_EQ(at->second.first, page);
+      EXPECT_NEAR(at->second.second->Left, sheet.left + column * sheet.pitchX + reference.x(), 0.2);
+      EXPECT_NEAR(at->second.second->Top, sheet.top + row * sheet.pitchY + reference.y(), 0.2);
+      if (page == 0) onFirstPage.push_back("EAN-13:" + Ean(n));
+    }
+    std::vector<std::string> codes = PdfPageBarcodes(pdf, 1);
+    std::sort(codes.begin(), codes.end());
+    std::sort(onFirstPage.begin(), onFirstPage.end());
+    EXPECT_EQ(codes, onFirstPage);
+  }
+
   TFormatSettingsScope spanish{TFormatSettings::Spanish()};
   std::unique_ptr<TFEtiquetasLIB> window;
 };
@@ -160,40 +206,12 @@ TEST_F(FormatMadeAndPrinted, EveryLabelLandsWhereTheSheetPutsItAndItsBarCodeRead
   EXPECT_EQ(window->RowText(0, 3), u"34,63 mm");
   // Where the designer put the reference, as the saved format holds it.
   ASSERT_NE(FImpresionEtiquetas->QuickRep, nullptr);
-  const auto* reference = dynamic_cast<TQRDBText*>(FImpresionEtiquetas->FindComponent(u"Text_REF_x_1"));
-  ASSERT_NE(reference, nullptr);
-  const double referenceLeft = reference->Left() * kMmPerPixel;
-  const double referenceTop = reference->Top() * kMmPerPixel;
-
-  const fs::path pdf = PrintFrom(2, 2);
-  ASSERT_FALSE(pdf.empty());
-  const std::vector<std::vector<PdfWord>> pages = PdfWords(pdf);
-  ASSERT_EQ(pages.size(), 2u);
+  const QPointF reference = ReferenceOnTheLabel(u"Text_REF_x_1");
 
   // Row 2 of column 2 comes after a column of 8 and one label: 9 cells are
   // left empty, and label n takes cell 8 + n of the sheets (24 a page).
-  const double pitchX = 200.0 / 3, pitchY = 277.0 / 8;
-  std::map<std::u16string, std::pair<int, const PdfWord*>> found;
-  for (size_t p = 0; p < pages.size(); ++p)
-    for (const PdfWord& word : pages[p]) found[word.Text] = {static_cast<int>(p), &word};
-  std::vector<std::string> onFirstPage;
-  for (int n = 1; n <= kLabels; ++n) {
-    SCOPED_TRACE(QString::fromStdU16String(Reference(n)).toStdString());
-    const int cell = 8 + n;
-    const int page = cell / 24, column = cell % 24 / 8, row = cell % 8;
-    const auto at = found.find(Reference(n));
-    ASSERT_NE(at, found.end());
-    EXPECT_EQ(at->second.first, page);
-    EXPECT_NEAR(at->second.second->Left, 5 + column * pitchX + referenceLeft, 0.2);
-    EXPECT_NEAR(at->second.second->Top, 10 + row * pitchY + referenceTop, 0.2);
-    if (page == 0) onFirstPage.push_back("EAN-13:" + Ean(n));
-  }
-
-  // Printed by the print hook in the shipped bar-code font, and read back.
-  std::vector<std::string> codes = PdfPageBarcodes(pdf, 1);
-  std::sort(codes.begin(), codes.end());
-  std::sort(onFirstPage.begin(), onFirstPage.end());
-  EXPECT_EQ(codes, onFirstPage);
+  const fs::path pdf = PrintFrom(2, 2);
+  ExpectLabelsOnTheSheet(pdf, {8, 3, 200.0 / 3, 277.0 / 8, 5, 10, 9}, reference, 2);
 }
 
 TEST_F(FormatMadeAndPrinted, AFormatWhoseBottomMarginIsNotItsTopOneStartsOnTheChosenCell) {
@@ -225,41 +243,12 @@ TEST_F(FormatMadeAndPrinted, AFormatWhoseBottomMarginIsNotItsTopOneStartsOnTheCh
   EXPECT_EQ(window->RowText(0, 1), u"3 x 7");
   window->SelectRow(0);
 
+  // Row 1 of column 2 comes after a column of 7: label n takes cell 6 + n of
+  // the sheets (21 a page), the first one the top of column 2.
   int cells = 0;
   const fs::path pdf = PrintFrom(1, 2, &cells);
   EXPECT_EQ(cells, 21);
-  ASSERT_FALSE(pdf.empty());
-  const std::vector<std::vector<PdfWord>> pages = PdfWords(pdf);
-  ASSERT_EQ(pages.size(), 2u);
-  const auto* reference = dynamic_cast<TQRDBText*>(FImpresionEtiquetas->FindComponent(u"Referencia"));
-  ASSERT_NE(reference, nullptr);
-  const double referenceLeft = reference->Left() * kMmPerPixel;
-  const double referenceTop = reference->Top() * kMmPerPixel;
-
-  // Row 1 of column 2 comes after a column of 7: label n takes cell 6 + n of
-  // the sheets (21 a page), the first one the top of column 2.
-  const double pitchX = 200.0 / 3, pitchY = 34;
-  std::map<std::u16string, std::pair<int, const PdfWord*>> found;
-  for (size_t p = 0; p < pages.size(); ++p)
-    for (const PdfWord& word : pages[p]) found[word.Text] = {static_cast<int>(p), &word};
-  std::vector<std::string> onFirstPage;
-  for (int n = 1; n <= kLabels; ++n) {
-    SCOPED_TRACE(QString::fromStdU16String(Reference(n)).toStdString());
-    const int cell = 6 + n;
-    const int page = cell / 21, column = cell % 21 / 7, row = cell % 7;
-    const auto at = found.find(Reference(n));
-    ASSERT_NE(at, found.end());
-    EXPECT_EQ(at->second.first, page);
-    EXPECT_NEAR(at->second.second->Left, 5 + column * pitchX + referenceLeft, 0.2);
-    EXPECT_NEAR(at->second.second->Top, 10 + row * pitchY + referenceTop, 0.2);
-    if (page == 0) onFirstPage.push_back("EAN-13:" + Ean(n));
-  }
-
-  // The print hook turned the codes into the bar-code font's text.
-  std::vector<std::string> codes = PdfPageBarcodes(pdf, 1);
-  std::sort(codes.begin(), codes.end());
-  std::sort(onFirstPage.begin(), onFirstPage.end());
-  EXPECT_EQ(codes, onFirstPage);
+  ExpectLabelsOnTheSheet(pdf, {7, 3, 200.0 / 3, 34, 5, 10, 7}, ReferenceOnTheLabel(u"Referencia"), 2);
 }
 
 }  // namespace

@@ -33,55 +33,34 @@ std::string In(const std::filesystem::path& root, std::string text) {
 }
 
 TEST(ShellFolders, OurVariablesThenTheXdgRulesThenTheHomeFolder) {
+  // What a home folder of its own gives, where a case says nothing else.
+  struct Folders {
+    std::string appData = "@/home/.local/share";
+    std::string commonAppData = "/var/lib";
+    std::string documents = "@/home/Documents";
+    std::string commonDocuments;
+    std::string config = "@/home/.config";
+  };
   struct Case {
     const char* what;
     std::map<std::string, std::string> env;  // every other variable unset
     std::optional<std::string> userDirs;     // the user-dirs.dirs in the configuration folder
-    std::string appData, commonAppData, documents, commonDocuments, config;
+    Folders expected;
   };
+  const std::string documentos = "XDG_DOCUMENTS_DIR=\"$HOME/Documentos\"\n";
+  const std::map<std::string, std::string> home = {{"HOME", "@/home"}};
   const Case cases[] = {
-      {"a home folder alone",
-       {{"HOME", "@/home"}},
-       std::nullopt,
-       "@/home/.local/share",
-       "/var/lib",
-       "@/home/Documents",
-       "",
-       "@/home/.config"},
+      {"a home folder alone", home, std::nullopt, {}},
       {"the XDG folders",
        {{"HOME", "@/home"}, {"XDG_DATA_HOME", "@/data"}, {"XDG_CONFIG_HOME", "@/config"}},
-       "# xdg-user-dirs-update\n"
-       "XDG_DESKTOP_DIR=\"$HOME/Escritorio\"\n"
-       "XDG_DOCUMENTS_DIR=\"$HOME/Documentos\"\n",
-       "@/data",
-       "/var/lib",
-       "@/home/Documentos",
-       "",
-       "@/config"},
+       "# xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Escritorio\"\n" + documentos,
+       {.appData = "@/data", .documents = "@/home/Documentos", .config = "@/config"}},
       {"relative XDG folders count for nothing",
        {{"HOME", "@/home"}, {"XDG_DATA_HOME", "data"}, {"XDG_CONFIG_HOME", "config"}},
-       "XDG_DOCUMENTS_DIR=\"$HOME/Documentos\"\n",
-       "@/home/.local/share",
-       "/var/lib",
-       "@/home/Documentos",
-       "",
-       "@/home/.config"},
-      {"an absolute documents folder",
-       {{"HOME", "@/home"}},
-       "XDG_DOCUMENTS_DIR=\"@/docs\"\n",
-       "@/home/.local/share",
-       "/var/lib",
-       "@/docs",
-       "",
-       "@/home/.config"},
-      {"a relative documents folder counts for nothing",
-       {{"HOME", "@/home"}},
-       "XDG_DOCUMENTS_DIR=\"Documentos\"\n",
-       "@/home/.local/share",
-       "/var/lib",
-       "@/home/Documents",
-       "",
-       "@/home/.config"},
+       documentos,
+       {.documents = "@/home/Documentos"}},
+      {"an absolute documents folder", home, "XDG_DOCUMENTS_DIR=\"@/docs\"\n", {.documents = "@/docs"}},
+      {"a relative documents folder counts for nothing", home, "XDG_DOCUMENTS_DIR=\"Documentos\"\n", {}},
       {"our variables win, without their trailing separators",
        {{"HOME", "@/home"},
         {"XDG_DATA_HOME", "@/data"},
@@ -89,28 +68,19 @@ TEST(ShellFolders, OurVariablesThenTheXdgRulesThenTheHomeFolder) {
         {"PELLUCOR_COMMON_APPDATA", "@/machine//"},
         {"PELLUCOR_DOCUMENTS", "@/docs"},
         {"PELLUCOR_COMMON_DOCUMENTS", "@/all-docs"}},
-       "XDG_DOCUMENTS_DIR=\"$HOME/Documentos\"\n",
-       "@/user",
-       "@/machine",
-       "@/docs",
-       "@/all-docs",
-       "@/home/.config"},
+       documentos,
+       {.appData = "@/user",
+        .commonAppData = "@/machine",
+        .documents = "@/docs",
+        .commonDocuments = "@/all-docs"}},
       {"empty variables count as unset",
        {{"HOME", "@/home"}, {"PELLUCOR_APPDATA", ""}, {"PELLUCOR_DOCUMENTS", ""}, {"XDG_CONFIG_HOME", ""}},
        std::nullopt,
-       "@/home/.local/share",
-       "/var/lib",
-       "@/home/Documents",
-       "",
-       "@/home/.config"},
+       {}},
       {"no home folder",
        {{"XDG_CONFIG_HOME", "@/config"}},
-       "XDG_DOCUMENTS_DIR=\"$HOME/Documentos\"\n",
-       "",
-       "/var/lib",
-       "",
-       "",
-       "@/config"},
+       documentos,
+       {.appData = "", .documents = "", .config = "@/config"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -126,14 +96,14 @@ TEST(ShellFolders, OurVariablesThenTheXdgRulesThenTheHomeFolder) {
       }
     }
     if (c.userDirs) {
-      std::filesystem::create_directories(In(root.Path(), c.config));
-      std::ofstream(In(root.Path(), c.config) + "/user-dirs.dirs") << In(root.Path(), *c.userDirs);
+      std::filesystem::create_directories(In(root.Path(), c.expected.config));
+      std::ofstream(In(root.Path(), c.expected.config) + "/user-dirs.dirs") << In(root.Path(), *c.userDirs);
     }
-    EXPECT_EQ(ShellFolders::AppData(), In(root.Path(), c.appData));
-    EXPECT_EQ(ShellFolders::CommonAppData(), In(root.Path(), c.commonAppData));
-    EXPECT_EQ(ShellFolders::Documents(), In(root.Path(), c.documents));
-    EXPECT_EQ(ShellFolders::CommonDocuments(), In(root.Path(), c.commonDocuments));
-    EXPECT_EQ(ShellFolders::ConfigHome(), In(root.Path(), c.config));
+    EXPECT_EQ(ShellFolders::AppData(), In(root.Path(), c.expected.appData));
+    EXPECT_EQ(ShellFolders::CommonAppData(), In(root.Path(), c.expected.commonAppData));
+    EXPECT_EQ(ShellFolders::Documents(), In(root.Path(), c.expected.documents));
+    EXPECT_EQ(ShellFolders::CommonDocuments(), In(root.Path(), c.expected.commonDocuments));
+    EXPECT_EQ(ShellFolders::ConfigHome(), In(root.Path(), c.expected.config));
   }
 }
 
