@@ -34,17 +34,34 @@ void TQRCustomBand::Notification(TComponent* component, TOperation operation) {
   if (operation == TOperation::opRemove && component == linkBand_) linkBand_ = nullptr;
 }
 
+void TQRCustomBand::SetBounds(int left, int top, int width, int height) {
+  if (Loading() && !syncing_) boundsRead_ = true;
+  TQRBasePanel::SetBounds(left, top, width, height);
+}
+
+void TQRCustomBand::Loaded() {
+  TQRBasePanel::Loaded();
+  boundsRead_ = sizeRead_ = false;
+}
+
+// A file gives both, each rounded its own way: while it is read neither is
+// made again from the other.
 void TQRCustomBand::BoundsChanged() {
-  if (syncing_) return;
+  if (syncing_ || (Loading() && sizeRead_)) return;
   syncing_ = true;
-  size_->SetNativeHeight(QRPixelsToNative(Height()));
-  size_->SetNativeWidth(QRPixelsToNative(Width()));
+  const double zoom = QRZoomOf(ParentReport());
+  size_->SetNativeHeight(QRPixelsToNative(Height()) / zoom);
+  size_->SetNativeWidth(QRPixelsToNative(Width()) / zoom);
   syncing_ = false;
 }
 
 void TQRCustomBand::SizeChanged() {
   if (syncing_) return;
+  if (Loading()) sizeRead_ = true;
+  if (Loading() && boundsRead_) return;
   syncing_ = true;
-  SetBounds(Left(), Top(), QRNativeToPixels(size_->NativeWidth()), QRNativeToPixels(size_->NativeHeight()));
+  const double zoom = QRZoomOf(ParentReport());
+  SetBounds(Left(), Top(), QRNativeToPixels(size_->NativeWidth() * zoom),
+            QRNativeToPixels(size_->NativeHeight() * zoom));
   syncing_ = false;
 }

@@ -27,20 +27,36 @@ TQuickRep* TQRPrintable::ParentReport() const {
   return nullptr;
 }
 
+void TQRPrintable::SetBounds(int left, int top, int width, int height) {
+  if (Loading() && !syncing_) boundsRead_ = true;
+  TControl::SetBounds(left, top, width, height);
+}
+
+void TQRPrintable::Loaded() {
+  TControl::Loaded();
+  boundsRead_ = sizeRead_ = false;
+}
+
+// A file gives both, each rounded its own way: while it is read neither is
+// made again from the other.
 void TQRPrintable::BoundsChanged() {
-  if (syncing_) return;
+  if (syncing_ || (Loading() && sizeRead_)) return;
   syncing_ = true;
-  size_.SetNativeLeft(QRPixelsToNative(Left()));
-  size_.SetNativeTop(QRPixelsToNative(Top()));
-  size_.SetNativeWidth(QRPixelsToNative(Width()));
-  size_.SetNativeHeight(QRPixelsToNative(Height()));
+  const double zoom = QRZoomOf(ParentReport());
+  size_.SetNativeLeft(QRPixelsToNative(Left()) / zoom);
+  size_.SetNativeTop(QRPixelsToNative(Top()) / zoom);
+  size_.SetNativeWidth(QRPixelsToNative(Width()) / zoom);
+  size_.SetNativeHeight(QRPixelsToNative(Height()) / zoom);
   syncing_ = false;
 }
 
 void TQRPrintable::SizeChanged() {
   if (syncing_) return;
+  if (Loading()) sizeRead_ = true;
+  if (Loading() && boundsRead_) return;
   syncing_ = true;
-  SetBounds(QRNativeToPixels(size_.NativeLeft()), QRNativeToPixels(size_.NativeTop()),
-            QRNativeToPixels(size_.NativeWidth()), QRNativeToPixels(size_.NativeHeight()));
+  const double zoom = QRZoomOf(ParentReport());
+  SetBounds(QRNativeToPixels(size_.NativeLeft() * zoom), QRNativeToPixels(size_.NativeTop() * zoom),
+            QRNativeToPixels(size_.NativeWidth() * zoom), QRNativeToPixels(size_.NativeHeight() * zoom));
   syncing_ = false;
 }
