@@ -354,7 +354,7 @@ class Reader : public TTextFormHandler {
   // the root last; then what the file left out is noted, as it was read.
   void Finish() {
     ResolveReferences();
-    std::vector<TComponent*> done = created_;
+    std::vector<TComponent*> done = read_;
     for (TComponent* c : done)
       if (watcher_->Alive(c)) c->Loaded();
     root_.Loaded();
@@ -442,6 +442,10 @@ class Reader : public TTextFormHandler {
     if (kind != TFormObjectKind::Object) {
       c = root_.FindComponent(name);
       if (!c) Fail("Ancestor for '" + oname + "' not found", line);
+      if (std::find(read_.begin(), read_.end(), c) == read_.end()) {
+        read_.push_back(c);
+        watcher_->Watch(c);
+      }
     } else {
       const std::string cls(className);
       const TClassInfo* info = FindClass(cls);
@@ -459,7 +463,7 @@ class Reader : public TTextFormHandler {
           throw;
         }
       }
-      created_.push_back(c);
+      read_.push_back(c);
       watcher_->Watch(c);
       if (&parent != &root_ || c->HasParent() || FindHook(c->ClassName(), &TClassInfo::SetParent))
         SetParent(*c, parent);
@@ -853,32 +857,30 @@ class Reader : public TTextFormHandler {
       if (p->Kind == TPropKind::Collection)
         if (auto* coll = dynamic_cast<TCollection*>(p->GetObject(obj)))
           for (int i = 0; i < coll->Count(); ++i) NoteLeftOut(w, *coll->Items(i), written, r, cursor, v);
-      if (!written || WasNamed(obj, p, r, cursor)) continue;
-      if (w.ValueOf(obj, *p, v, false)) obj.Keep().SetLeftOut(p, std::move(v));
-    }
-  }
-
-  // Files name properties mostly in the order they are written: the next
-  // one after the last found is tried first.
-  bool WasNamed(const TPersistent& obj, const TPropInfo* p, const Range& r, std::size_t& cursor) const {
-    const auto is = [&](std::size_t i) { return named_[i].object == &obj && named_[i].prop == p; };
-    if (cursor < r.to && is(cursor)) {
-      ++cursor;
-      return true;
-    }
-    for (std::size_t i = r.from; i < r.to; ++i)
-      if (is(i)) {
-        cursor = i + 1;
-        return true;
+      if (!written) continue;
+      // Files name properties mostly in the order they are written: the one
+      // after the last found comes first, and only a property that would be
+      // written is looked for further.
+      const auto is = [&](std::size_t i) { return named_[i].object == &obj && named_[i].prop == p; };
+      if (cursor < r.to && is(cursor)) {
+        ++cursor;
+        continue;
       }
-    return false;
+      if (!w.ValueOf(obj, *p, v, false)) continue;
+      std::size_t i = r.from;
+      while (i < r.to && !is(i)) ++i;
+      if (i < r.to)
+        cursor = i + 1;
+      else
+        obj.Keep().SetLeftOut(p, std::move(v));
+    }
   }
 
   TComponent& root_;
   TFormStreamer::Unresolved* unresolved_;
   std::vector<Named> named_;
   std::vector<Range> ranges_;
-  std::vector<TComponent*> created_;
+  std::vector<TComponent*> read_;  // made, or found for "inherited", in file order
   std::vector<TComponent*> loading_;
   std::vector<Fixup> fixups_;
   std::unique_ptr<Watcher> watcher_;

@@ -41,13 +41,26 @@ void TQRCustomBand::SetBounds(int left, int top, int width, int height) {
 
 void TQRCustomBand::Loaded() {
   TQRBasePanel::Loaded();
+  if (boundsRead_ && !sizeRead_) SizeFromBounds();
+  if (sizeRead_ && !boundsRead_) BoundsFromSize();
   boundsRead_ = sizeRead_ = false;
 }
 
 // A file gives both, each rounded its own way: while it is read neither is
 // made again from the other.
 void TQRCustomBand::BoundsChanged() {
-  if (syncing_ || (Loading() && sizeRead_)) return;
+  if (!syncing_ && !Loading()) SizeFromBounds();
+}
+
+void TQRCustomBand::SizeChanged() {
+  if (syncing_) return;
+  if (Loading())
+    sizeRead_ = true;
+  else
+    BoundsFromSize();
+}
+
+void TQRCustomBand::SizeFromBounds() {
   syncing_ = true;
   const double zoom = QRZoomOf(ParentReport());
   size_->SetNativeHeight(QRPixelsToNative(Height()) / zoom);
@@ -55,10 +68,7 @@ void TQRCustomBand::BoundsChanged() {
   syncing_ = false;
 }
 
-void TQRCustomBand::SizeChanged() {
-  if (syncing_) return;
-  if (Loading()) sizeRead_ = true;
-  if (Loading() && boundsRead_) return;
+void TQRCustomBand::BoundsFromSize() {
   syncing_ = true;
   const double zoom = QRZoomOf(ParentReport());
   SetBounds(Left(), Top(), QRNativeToPixels(size_->NativeWidth() * zoom),

@@ -74,6 +74,8 @@ class TQRCustomBand : public TQRBasePanel {
 
  private:
   void SizeChanged();
+  void SizeFromBounds();
+  void BoundsFromSize();
   TQRBandType bandType_ = rbTitle;
   std::unique_ptr<TQRSize> size_;
   bool alignToBottom_ = false;

@@ -34,13 +34,26 @@ void TQRPrintable::SetBounds(int left, int top, int width, int height) {
 
 void TQRPrintable::Loaded() {
   TControl::Loaded();
+  if (boundsRead_ && !sizeRead_) SizeFromBounds();
+  if (sizeRead_ && !boundsRead_) BoundsFromSize();
   boundsRead_ = sizeRead_ = false;
 }
 
 // A file gives both, each rounded its own way: while it is read neither is
 // made again from the other.
 void TQRPrintable::BoundsChanged() {
-  if (syncing_ || (Loading() && sizeRead_)) return;
+  if (!syncing_ && !Loading()) SizeFromBounds();
+}
+
+void TQRPrintable::SizeChanged() {
+  if (syncing_) return;
+  if (Loading())
+    sizeRead_ = true;
+  else
+    BoundsFromSize();
+}
+
+void TQRPrintable::SizeFromBounds() {
   syncing_ = true;
   const double zoom = QRZoomOf(ParentReport());
   size_.SetNativeLeft(QRPixelsToNative(Left()) / zoom);
@@ -50,10 +63,7 @@ void TQRPrintable::BoundsChanged() {
   syncing_ = false;
 }
 
-void TQRPrintable::SizeChanged() {
-  if (syncing_) return;
-  if (Loading()) sizeRead_ = true;
-  if (Loading() && boundsRead_) return;
+void TQRPrintable::BoundsFromSize() {
   syncing_ = true;
   const double zoom = QRZoomOf(ParentReport());
   SetBounds(QRNativeToPixels(size_.NativeLeft() * zoom), QRNativeToPixels(size_.NativeTop() * zoom),

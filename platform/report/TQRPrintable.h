@@ -2,7 +2,8 @@
 // Base of the controls printed on a band. Position and size are kept twice,
 // as the form files hold them: pixels (Left, Top, Width, Height, at 96 pixels
 // per inch and the report's zoom) and report units (Size); setting one
-// updates the other, except while a file is read: both keep what it gave.
+// updates the other. While a file is read both keep what it gave; when it
+// gave only one, the other is made from it once the file is read.
 
 #include <memory>
 
@@ -62,6 +63,8 @@ class TQRPrintable : public TControl {
 
  private:
   void SizeChanged();
+  void SizeFromBounds();
+  void BoundsFromSize();
   // Held in place: a form makes thousands of these, and each would
   // otherwise cost three more allocations.
   TQRFrame frame_;
