@@ -42,6 +42,10 @@ TEST(FormCheck, ReportsEachKindOfFile) {
       // An older report engine writes its printer settings in another order.
       {"a report that is the root itself", Fixture("informe_qr3.dfm"), false, true,
        "ok, 1 handler and 1 reference not resolved"},
+      // One object of each class with every property that real files of
+      // the class library's versions carry (names counted from real files).
+      {"every property the real files carry", FileText("tests/formcheck/fixtures/published_properties.dfm"),
+       false, true, "ok, 13 handlers not resolved"},
       {"any form, handlers taken by name", "object Form1: TForm1\n  OnCreate = FormCreate\nend\n", false,
        true, "ok, 1 handler not resolved"},
       {"nothing to resolve", "object Form1: TForm1\n  Caption = 'x'\nend\n", false, true, "ok"},

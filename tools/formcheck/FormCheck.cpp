@@ -79,6 +79,14 @@ TFormObject TreeOf(const TComponent& root, const TFormObject& file) {
 
 // ---- comparing values -------------------------------------------------------
 
+// "(7 items)"
+std::string Count(char open, std::size_t n, const char* what) {
+  std::string s(1, open);
+  s += std::to_string(n);
+  s += what;
+  return s;
+}
+
 // A value as a message shows it: short, on one line.
 std::string Text(const TFormValue& v) {
   char num[32];
@@ -96,15 +104,19 @@ std::string Text(const TFormValue& v) {
       return v.Ident.empty() ? std::string("nothing") : v.Ident;
     case TValueKind::Set: {
       std::string s = "[";
-      for (const std::string& e : v.Set) s += (s.size() > 1 ? ", " : "") + e;
-      return s + "]";
+      for (const std::string& e : v.Set) {
+        if (s.size() > 1) s += ", ";
+        s += e;
+      }
+      s += ']';
+      return s;
     }
     case TValueKind::List:
-      return "(" + std::to_string(v.List.size()) + " items)";
+      return Count('(', v.List.size(), " items)");
     case TValueKind::Binary:
-      return "{" + std::to_string(v.Bytes.size()) + " bytes}";
+      return Count('{', v.Bytes.size(), " bytes}");
     case TValueKind::Collection:
-      return "<" + std::to_string(v.Items.size()) + " items>";
+      return Count('<', v.Items.size(), " items>");
   }
   return {};
 }
