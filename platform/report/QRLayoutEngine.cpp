@@ -665,6 +665,7 @@ double Pass::LayoutControls(TQRCustomBand* band, std::vector<QRPageItem>& items)
   double height = band->Size().NativeHeight() / 10.0;
   double bottom = 0;
   bool stretch = false;
+  std::vector<std::size_t> bandHeightLines;  // reach the band's bottom once it is known
   for (int i = 0; i < band->ControlCount(); ++i) {
     TControl* control = band->Controls(i);
     if (!control->Visible()) continue;
@@ -724,6 +725,10 @@ double Pass::LayoutControls(TQRCustomBand* band, std::vector<QRPageItem>& items)
           line(box.Left, box.Top, box.Left, box.Bottom());
           line(box.Right(), box.Top, box.Right(), box.Bottom());
           break;
+        case qrsBandHeight:
+          bandHeightLines.push_back(items.size());
+          line(midX, box.Top, midX, box.Bottom());
+          break;
       }
       continue;
     }
@@ -771,7 +776,10 @@ double Pass::LayoutControls(TQRCustomBand* band, std::vector<QRPageItem>& items)
     }
     AddFrame(printable->Frame(), box, items);
   }
-  return stretch ? std::max(height, bottom) : height;
+  const double bandHeight = stretch ? std::max(height, bottom) : height;
+  for (const std::size_t i : bandHeightLines)
+    if (auto* l = std::get_if<QRShapeItem>(&items[i])) l->Box.Height = Mm(bandHeight) - l->Box.Top;
+  return bandHeight;
 }
 
 void Pass::Accumulate() {
