@@ -42,7 +42,7 @@ TDialogPanels::THeader TDialogPanels::BuildHeader(QWidget* form, const char* pan
 
   header.Image = new QLabel(header.Panel);
   header.Image->setObjectName(QString::fromLatin1(imageName));
-  header.Image->setGeometry(10, 11, 32, 32);
+  header.Image->setGeometry(8, 11, 32, 32);
   header.Image->setPixmap(picture);
 
   header.Title = new QLabel(title, header.Panel);
@@ -51,7 +51,8 @@ TDialogPanels::THeader TDialogPanels::BuildHeader(QWidget* form, const char* pan
   QPalette text = header.Title->palette();
   text.setColor(QPalette::WindowText, TitleColor());
   header.Title->setPalette(text);
-  header.Title->setGeometry(52, 12, form->width() - 60, 30);
+  // As wide as the panel leaves: the narrowest window needs it for its title.
+  header.Title->setGeometry(48, 12, form->width() - 50, 30);
   return header;
 }
 

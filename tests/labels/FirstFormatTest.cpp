@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -25,6 +26,7 @@
 #include "labels/uFSeleccionaFC.h"
 #include "platform/report/QRPrinters.h"
 #include "platform/report/TQRDBText.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/ui/TAction.h"
 #include "platform/ui/TBitBtn.h"
 #include "platform/ui/TCustomEdit.h"
@@ -169,14 +171,24 @@ TEST_F(FirstFormat, TheRealFontDialogOffersTheBarCodeFontsAndItsChoicePrintsBars
   pdf.Printers = QRPrinters::Names();
   pdf.PrinterIndex = QRPrinters::kPdfPrinterIndex;
   services.AnswerPrinterDialog(pdf);
-  OnNextModal([](QWidget&) {
+  bool busyWhileAsked = true;
+  OnNextModal([&](QWidget&) {
     ASSERT_NE(FSeleccionaFC, nullptr);
+    // A question is never asked under the hourglass.
+    busyWhileAsked = QApplication::overrideCursor() != nullptr;
     ClickWidget(FSeleccionaFC->btAceptar);
   });
+  services.ClearRecords();
   window->acEtiquetaImprimir->Execute();
+  EXPECT_FALSE(busyWhileAsked);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hourglass outlived the print";
   std::vector<fs::path> pdfs;
   for (const auto& entry : fs::directory_iterator(QRPrinters::PdfFolder())) pdfs.push_back(entry.path());
   ASSERT_EQ(pdfs.size(), 1u);
+  // The file the printer dialog showed is the file written.
+  ASSERT_EQ(services.PrinterDialogs.size(), 1u);
+  EXPECT_EQ(services.PrinterDialogs[0].FilePrinterIndex, QRPrinters::kPdfPrinterIndex);
+  EXPECT_EQ(services.PrinterDialogs[0].OutputFile, Utf8ToUnicode(pdfs[0].string()));
   std::vector<std::string> codes = PdfPageBarcodes(pdfs[0], 1);
   std::sort(codes.begin(), codes.end());
   EXPECT_EQ(codes, (std::vector<std::string>{"EAN-13:8412345000010", "EAN-13:8412345000027",

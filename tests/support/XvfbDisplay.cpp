@@ -59,6 +59,7 @@ XvfbDisplay::~XvfbDisplay() {
     int status = 0;
     while (waitpid(windowManager_, &status, 0) < 0 && errno == EINTR) {
     }
+    std::remove(("/tmp/pellucor-openbox-" + std::to_string(getpid()) + ".xml").c_str());
   }
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
@@ -93,11 +94,17 @@ std::string XProperty(unsigned long long window, const std::string& property) {
 bool XvfbDisplay::StartWindowManager() {
   if (!Started()) return false;
   if (windowManager_ > 0) return true;
+  // Settings of its own, none of a user's: the defaults, with no menu.
+  const std::string config = "/tmp/pellucor-openbox-" + std::to_string(getpid()) + ".xml";
+  if (FILE* f = std::fopen(config.c_str(), "w")) {
+    std::fputs("<?xml version=\"1.0\"?>\n<openbox_config xmlns=\"http://openbox.org/3.4/rc\"/>\n", f);
+    std::fclose(f);
+  }
   windowManager_ = fork();
   if (windowManager_ == 0) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    // Its own settings only: no user's configuration, no autostart.
-    execlp("openbox", "openbox", "--sm-disable", "--config-file", "/dev/null", static_cast<char*>(nullptr));
+    execlp("openbox", "openbox", "--sm-disable", "--config-file", config.c_str(),
+           static_cast<char*>(nullptr));
     _exit(127);
   }
   if (windowManager_ < 0) return false;
