@@ -240,11 +240,8 @@ void TFConfigEtiqueta::BuildForm() {
              &TFConfigEtiqueta::acDetalleEtiquetaExecute);
 
   // Header.
-  const TDialogPanels::THeader header = TDialogPanels::BuildHeader(
-      this, "pCabecera", "Image2", "Titulo", QStringLiteral("Configuración Etiqueta"), HeaderIcon());
-  pCabecera = header.Panel;
-  Image2 = header.Image;
-  Titulo = header.Title;
+  TDialogPanels::BuildHeader(this, QStringLiteral("Configuración Etiqueta"), HeaderIcon(), pCabecera, Image2,
+                             Titulo);
 
   // Body: captions first in each row, the controls in tab order.
   pCuerpo = new QFrame(this);

@@ -230,11 +230,8 @@ void TFDetalleEtiqueta::BuildForm() {
   setFont(formFont);
 
   // The form's own size is set at the end; the panels follow it there.
-  const TDialogPanels::THeader header = TDialogPanels::BuildHeader(
-      this, "pCabecera", "Image2", "Titulo", QStringLiteral("Detalle Etiqueta"), HeaderPicture());
-  pCabecera = header.Panel;
-  Image2 = header.Image;
-  Titulo = header.Title;
+  TDialogPanels::BuildHeader(this, QStringLiteral("Detalle Etiqueta"), HeaderPicture(), pCabecera, Image2,
+                             Titulo);
   pPie = TDialogPanels::BuildFooter(this, "pPie");
   ActionList1 = new TActionList(this);
   ActionList1->setObjectName(QStringLiteral("ActionList1"));

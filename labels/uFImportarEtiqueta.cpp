@@ -144,12 +144,9 @@ void TFImportarEtiqueta::BuildForm() {
   acCancelar = NewAction(ActionList1, u"acCancelar", u"Cancelar", u"Cerrar...",
                          [this](TAction* s) { acCancelarExecute(s); });
 
-  const TDialogPanels::THeader header = TDialogPanels::BuildHeader(
-      this, "pCabecera", "Image2", "Titulo", QStringLiteral("Importación Etiqueta"),
-      style()->standardIcon(QStyle::SP_DialogOpenButton).pixmap(32, 32));
-  pCabecera = header.Panel;
-  Image2 = header.Image;
-  Titulo = header.Title;
+  TDialogPanels::BuildHeader(this, QStringLiteral("Importación Etiqueta"),
+                             style()->standardIcon(QStyle::SP_DialogOpenButton).pixmap(32, 32), pCabecera,
+                             Image2, Titulo);
 
   Label1 = MakeCaption(this, "Label1", "Nombre Fichero:", 16, kHeaderHeight + 12);
   fe_NombreFichero = new TImportFileNameEdit(this);

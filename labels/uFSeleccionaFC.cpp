@@ -188,12 +188,9 @@ void TFSeleccionaFC::BuildForm() {
   acCancelar = NewAction(ActionList1, u"acCancelar", u"Cancelar", u"Cerrar...",
                          [this](TAction* s) { acCancelarExecute(s); });
 
-  const TDialogPanels::THeader header = TDialogPanels::BuildHeader(
-      this, "pCabecera", "Image2", "Titulo", QStringLiteral("Fila y Columna inicial"),
-      style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
-  pCabecera = header.Panel;
-  Image2 = header.Image;
-  Titulo = header.Title;
+  TDialogPanels::BuildHeader(this, QStringLiteral("Fila y Columna inicial"),
+                             style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32),
+                             pCabecera, Image2, Titulo);
 
   pCuerpo = new TStartCellPanel(nullptr, this);
   pCuerpo->setObjectName(QStringLiteral("pCuerpo"));

@@ -56,6 +56,14 @@ TDialogPanels::THeader TDialogPanels::BuildHeader(QWidget* form, const char* pan
   return header;
 }
 
+void TDialogPanels::BuildHeader(QWidget* form, const QString& title, const QPixmap& picture, QFrame*& panel,
+                                QLabel*& image, QLabel*& titleLabel) {
+  const THeader header = BuildHeader(form, "pCabecera", "Image2", "Titulo", title, picture);
+  panel = header.Panel;
+  image = header.Image;
+  titleLabel = header.Title;
+}
+
 QFrame* TDialogPanels::BuildFooter(QWidget* form, const char* name) {
   return Panel(form, name, form->height() - kFooterHeight, kFooterHeight);
 }

@@ -33,6 +33,9 @@ class TDialogPanels {
   // form file's names of the panel, the picture and the title.
   static THeader BuildHeader(QWidget* form, const char* panelName, const char* imageName,
                              const char* titleName, const QString& title, const QPixmap& picture);
+  // The same with the dialogs' names (pCabecera, Image2, Titulo), into their fields.
+  static void BuildHeader(QWidget* form, const QString& title, const QPixmap& picture, QFrame*& panel,
+                          QLabel*& image, QLabel*& titleLabel);
   // Across the bottom of `form`, as wide as the form is now.
   static QFrame* BuildFooter(QWidget* form, const char* name);
 };

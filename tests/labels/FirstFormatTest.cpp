@@ -93,10 +93,6 @@ QStringList Entries(QListView* list) {
   return entries;
 }
 
-void FlushDeletes() {
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 class FirstFormat : public ::testing::Test, public LabelWindowTest {
  protected:
   FirstFormat() { db.Execute(HostRows()); }
@@ -116,47 +112,30 @@ TEST_F(FirstFormat, TheRealFontDialogOffersTheBarCodeFontsAndItsChoicePrintsBars
 
   QStringList offered;
   QString dialogTitle, okText;
-  bool designed = false;
-  QTimer::singleShot(0, [&] {
-    ASSERT_NE(FConfigEtiqueta, nullptr);
-    TFConfigEtiqueta& d = *FConfigEtiqueta;
-    ShowActive(&d);
-    d.ENombre->SetText(u"Primera");
-    QTimer::singleShot(0, [&] {
-      ASSERT_NE(FDetalleEtiqueta, nullptr);
-      TFDetalleEtiqueta& designer = *FDetalleEtiqueta;
-      ShowActive(&designer);
-      OnNextModal([&](QWidget& modal) {
-        auto* fonts = qobject_cast<QFontDialog*>(&modal);
-        ASSERT_NE(fonts, nullptr) << modal.metaObject()->className();
-        dialogTitle = fonts->windowTitle();
-        const QList<QListView*> lists = Lists(*fonts);
-        ASSERT_EQ(lists.size(), 3);
-        offered = Entries(lists[0]);
-        ASSERT_TRUE(Choose(lists[0], QStringLiteral("EAN-13 Half Height")));
-        ASSERT_TRUE(Choose(lists[2], QStringLiteral("28")));
-        auto* buttons = fonts->findChild<QDialogButtonBox*>();
-        ASSERT_NE(buttons, nullptr);
-        okText = buttons->button(QDialogButtonBox::Ok)->text();
-        buttons->button(QDialogButtonBox::Ok)->click();
+  ThroughTheDialogs(
+      window->acEtiquetaNuevo, [](TFConfigEtiqueta& d) { d.ENombre->SetText(u"Primera"); },
+      [&](TFDetalleEtiqueta& designer) {
+        OnNextModal([&](QWidget& modal) {
+          auto* fonts = qobject_cast<QFontDialog*>(&modal);
+          ASSERT_NE(fonts, nullptr) << modal.metaObject()->className();
+          dialogTitle = fonts->windowTitle();
+          const QList<QListView*> lists = Lists(*fonts);
+          ASSERT_EQ(lists.size(), 3);
+          offered = Entries(lists[0]);
+          ASSERT_TRUE(Choose(lists[0], QStringLiteral("EAN-13 Half Height")));
+          ASSERT_TRUE(Choose(lists[2], QStringLiteral("28")));
+          auto* buttons = fonts->findChild<QDialogButtonBox*>();
+          ASSERT_NE(buttons, nullptr);
+          okText = buttons->button(QDialogButtonBox::Ok)->text();
+          buttons->button(QDialogButtonBox::Ok)->click();
+        });
+        ClickWidget(designer.bFuente);
+        EXPECT_EQ(designer.LFuente->Font().Name(), u"EAN-13 Half Height");
+        auto* field = designer.pListaCampos->findChild<TDesignerLabel*>(QStringLiteral("LField_C_B_EAN"));
+        ASSERT_NE(field, nullptr);
+        DragMouse(&designer, field, QPoint(2, 2), {designer.pEtiqueta->mapToGlobal(QPoint(22, 42))});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       });
-      ClickWidget(designer.bFuente);
-      EXPECT_EQ(designer.LFuente->Font().Name(), u"EAN-13 Half Height");
-      auto* field = designer.pListaCampos->findChild<TDesignerLabel*>(QStringLiteral("LField_C_B_EAN"));
-      ASSERT_NE(field, nullptr);
-      DragMouse(&designer, field, QPoint(2, 2), {designer.pEtiqueta->mapToGlobal(QPoint(22, 42))});
-      FlushDeletes();
-      designed = true;
-      designer.acAceptar->Execute();
-    });
-    d.acDetalleEtiqueta->Execute();
-    FlushDeletes();
-    ShowActive(&d);
-    d.acAceptar->Execute();
-  });
-  window->acEtiquetaNuevo->Execute();
-  FlushDeletes();
-  ASSERT_TRUE(designed);
   EXPECT_TRUE(offered.contains(QStringLiteral("EAN-13 Half Height"))) << offered.join(", ").toStdString();
   EXPECT_TRUE(offered.contains(QStringLiteral("EAN-13"))) << offered.join(", ").toStdString();
   EXPECT_EQ(dialogTitle, QStringLiteral("Seleccionar un tipo de letra"));

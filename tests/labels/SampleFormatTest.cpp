@@ -51,10 +51,6 @@ std::vector<HostArticle> Articles() {
   return articles;
 }
 
-void FlushDeletes() {
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 class SampleFormat : public ::testing::Test, public LabelWindowTest {
  protected:
   void SetUp() override {
@@ -108,28 +104,16 @@ TEST_F(SampleFormat, TheDesignerShowsAndKeepsItsFieldsAndItPrintsTheSame) {
   EXPECT_EQ(codesBefore, expected);
 
   std::vector<std::u16string> shown;
-  QTimer::singleShot(0, [&] {
-    ASSERT_NE(FConfigEtiqueta, nullptr);
-    TFConfigEtiqueta& d = *FConfigEtiqueta;
-    ShowActive(&d);
-    QTimer::singleShot(0, [&] {
-      ASSERT_NE(FDetalleEtiqueta, nullptr);
-      TFDetalleEtiqueta& designer = *FDetalleEtiqueta;
-      for (QObject* child : designer.pEtiqueta->children())
-        if (auto* label = qobject_cast<TDesignerLabel*>(child))
-          shown.push_back(label->Name() + u"@" +
-                          Utf8ToUnicode(std::to_string(label->x()) + "," + std::to_string(label->y())) +
-                          u" " + label->Font().Name());
-      designer.acAceptar->Execute();
-    });
-    d.acDetalleEtiqueta->Execute();
-    FlushDeletes();
-    ShowActive(&d);
-    d.acAceptar->Execute();
-  });
   window->SelectRow(0);
-  window->acEtiquetaModificar->Execute();
-  FlushDeletes();
+  ThroughTheDialogs(
+      window->acEtiquetaModificar, [](TFConfigEtiqueta&) {},
+      [&](TFDetalleEtiqueta& designer) {
+        for (QObject* child : designer.pEtiqueta->children())
+          if (auto* label = qobject_cast<TDesignerLabel*>(child))
+            shown.push_back(label->Name() + u"@" +
+                            Utf8ToUnicode(std::to_string(label->x()) + "," + std::to_string(label->y())) +
+                            u" " + label->Font().Name());
+      });
   EXPECT_EQ(shown, (std::vector<std::u16string>{u"LField_CODIGO_ARTICULO_x_0@11,8 Arial",
                                                 u"LField_I_M_P_TARIFA1_x_1@150,6 Arial",
                                                 u"LField_NOMBRE_ARTICULO_x_2@11,30 Arial",
