@@ -8,6 +8,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TApplicationStart.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ int OstrevanMain(int argc, char** argv) {
     QApplication::setApplicationName(QString::fromUtf16(kTitle));
     QApplication::setQuitOnLastWindowClosed(true);
     SetApplicationTitle(kTitle);
+    // Qt's own texts (the buttons of the error box) in Spanish, whatever the locale.
+    TApplicationStart::LoadQtTranslation();
 
     std::vector<String> params;
     for (int i = 1; i < argc; ++i) params.push_back(Utf8ToUnicode(argv[i]));

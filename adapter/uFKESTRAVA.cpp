@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTreeWidget>
+#include <QWindow>
 #include <algorithm>
 
 #include "adapter/OstrevanMain.h"
@@ -51,11 +52,16 @@ QLabel* Label(QWidget* parent, const char* name, int left, int top, const char* 
 }  // namespace
 
 TFKESTRAVA::TFKESTRAVA(QWidget* owner, const std::vector<String>& params)
-    // A title bar with no buttons: without a system menu the title bar of
-    // the original shows no maximise box either, and a close box there is
-    // exactly what the window must not have.
-    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
+    // A title bar with the maximise box alone: no system menu, no minimise
+    // box and no close box, since only "Cerrar" may end the program.
+    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint) {
   BuildComponents();
+  // Qt gives every window with a title-bar button a system menu too, as
+  // Windows draws none without one; the window manager is told the window's
+  // own buttons, the maximise box alone.
+  (void)winId();
+  windowHandle()->setFlags(windowHandle()->flags() & ~Qt::WindowSystemMenuHint);
   btnClose->setEnabled(false);
   adaptador_ = std::make_unique<TAdaptadorVerifactu>(params, this);
 }
@@ -69,7 +75,10 @@ TFKESTRAVA::~TFKESTRAVA() {
 void TFKESTRAVA::BuildComponents() {
   setObjectName(QStringLiteral("FKESTRAVA"));
   setWindowTitle(QStringLiteral("Adaptación Verifactu de formatos de factura Crystal Reports"));
-  setFixedSize(kClientWidth, kClientHeight);
+  resize(kClientWidth, kClientHeight);
+  // A single border: never smaller than laid out; larger only when maximised,
+  // which a window manager offers only to a window that can grow.
+  setMinimumSize(kClientWidth, kClientHeight);
   setFont(TahomaFont(-11));
   QPalette pal = palette();
   pal.setColor(QPalette::Window, pal.color(QPalette::Base));

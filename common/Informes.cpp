@@ -10,6 +10,7 @@
 #include "platform/report/TQRExpr.h"
 #include "platform/report/TQRPrinter.h"
 #include "platform/report/TQuickRep.h"
+#include "platform/ui/TBusyCursor.h"
 #include "platform/ui/TQRPreview.h"
 
 TInforme::TInforme(TQuickRep* report, TDBFiltro* filter) : FReport(report), FFilter(filter) {}
@@ -109,6 +110,8 @@ void TInformes::PrintRun(TQuickRep& report) {
   }
   if (report.Tag() == 1) return;
   report.PrinterSettings().SetPaperSize(report.Page().PaperSize());
+  // The pages are made and written with nothing else on screen.
+  const TBusyCursor busy;
   report.Print();
 }
 

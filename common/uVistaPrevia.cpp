@@ -415,6 +415,11 @@ void TFVistaPrevia::QRPreview1PageAvailable(QObject*, int) {
         panels_[0]->setText(QStringLiteral("Listo.."));
         break;
     }
+    if (printer->Status() == mpBusy) {
+      if (busy_ == nullptr) busy_ = std::make_unique<TBusyCursor>();
+    } else {
+      busy_.reset();
+    }
   }
   ShowPageStatus();
   ActionList1->UpdateActions();

@@ -8,11 +8,13 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "platform/rtl/UnicodeString.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/TApplicationServices.h"
+#include "platform/ui/TBusyCursor.h"
 #include "platform/ui/TCloseAction.h"
 
 class QLabel;
@@ -110,6 +112,8 @@ class TFVistaPrevia : public QMainWindow {
   void Refresh();
 
   std::array<QLabel*, kPanelCount> panels_{};
+  // The hourglass while the pages are being made.
+  std::unique_ptr<TBusyCursor> busy_;
 };
 
 // The window of the latest preview run (written by the report runner, read

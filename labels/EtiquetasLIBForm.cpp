@@ -21,6 +21,7 @@
 #include "platform/ui/TAction.h"
 #include "platform/ui/TActionList.h"
 #include "platform/ui/TCustomEdit.h"
+#include "platform/ui/TDialogPanels.h"
 #include "platform/ui/TQRPreview.h"
 #include "platform/ui/TdxButton.h"
 
@@ -28,10 +29,10 @@ namespace {
 
 constexpr int kClientWidth = 579;
 constexpr int kClientHeight = 318;
-constexpr int kHeaderHeight = 55;
+constexpr int kHeaderHeight = TDialogPanels::kHeaderHeight;
 constexpr int kButtonPanelWidth = 130;
-// The blue of the title, the heading and the check box (red 49, green 106, blue 197).
-const QColor kTitleBlue(49, 106, 197);
+// The blue of the title, the heading and the check box.
+const QColor kTitleBlue = TDialogPanels::TitleColor();
 
 QString Q(const char* utf8) {
   return QString::fromUtf8(utf8);
@@ -74,27 +75,12 @@ void TFEtiquetasLIB::BuildForm() {
   Memdata->SetName(u"Memdata");
 
   // Header.
-  pnCabecera = new QFrame(this);
-  pnCabecera->setObjectName(QStringLiteral("pnCabecera"));
-  pnCabecera->setGeometry(0, 0, kClientWidth, kHeaderHeight);
-  pnCabecera->setAutoFillBackground(true);
-  QPalette headerPalette = pnCabecera->palette();
-  headerPalette.setColor(QPalette::Window, Qt::white);
-  pnCabecera->setPalette(headerPalette);
-  imCabecera = new QLabel(pnCabecera);
-  imCabecera->setObjectName(QStringLiteral("imCabecera"));
-  imCabecera->setGeometry(12, 11, 32, 32);
-  imCabecera->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
-  lbTitulo = new QLabel(Q("Etiquetas de Artículos"), pnCabecera);
-  lbTitulo->setObjectName(QStringLiteral("lbTitulo"));
-  QFont titleFont(QStringLiteral("Arial Black"));
-  titleFont.setPixelSize(20);
-  titleFont.setWeight(QFont::Black);
-  lbTitulo->setFont(titleFont);
-  QPalette titlePalette = lbTitulo->palette();
-  titlePalette.setColor(QPalette::WindowText, kTitleBlue);
-  lbTitulo->setPalette(titlePalette);
-  lbTitulo->setGeometry(56, 12, kClientWidth - 68, 30);
+  const TDialogPanels::THeader header =
+      TDialogPanels::BuildHeader(this, "pnCabecera", "imCabecera", "lbTitulo", Q("Etiquetas de Artículos"),
+                                 style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
+  pnCabecera = header.Panel;
+  imCabecera = header.Image;
+  lbTitulo = header.Title;
 
   // Buttons on the right, bound to their actions once these exist.
   pnBotones = new QWidget(this);

@@ -12,6 +12,7 @@
 #include "platform/report/TPrinter.h"
 #include "platform/report/TQRBand.h"
 #include "platform/report/TQuickRep.h"
+#include "platform/ui/TBusyCursor.h"
 
 namespace {
 
@@ -87,11 +88,13 @@ void TFEtiquetasLIB::PrintSelectedFormat() {
   const AnsiString caption = SelectedCaption();
   int row = 1;
   int column = 1;
-  std::unique_ptr<TPaginaEtiqueta> page =
-      ReadPageRecord(caption, *FIniEtiquetas, FPrinter, FLabelDataSet, *FImpresionEtiquetas);
+  std::unique_ptr<TPaginaEtiqueta> page = [&] {
+    const TBusyCursor busy;
+    return ReadPageRecord(caption, *FIniEtiquetas, FPrinter, FLabelDataSet, *FImpresionEtiquetas);
+  }();
   if (page->FRows > 1 && page->FColumns > 1 && !AskStartCell(this, page.get(), row, column)) return;
   const AnsiString fileName = AnsiString::FromUnicode(FIniEtiquetas->Formats()->Values(caption));
-  if (!LoadFormatForPrint(fileName, row, column)) {
+  if (const TBusyCursor busy; !LoadFormatForPrint(fileName, row, column)) {
     FImpresionEtiquetas->ReleaseReportJob();
     return;
   }

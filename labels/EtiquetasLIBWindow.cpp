@@ -31,6 +31,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TAction.h"
 #include "platform/ui/TActionList.h"
+#include "platform/ui/TApplicationStart.h"
+#include "platform/ui/TBusyCursor.h"
 #include "platform/ui/TCustomEdit.h"
 
 TFEtiquetasLIB* FEtiquetasLIB = nullptr;
@@ -61,6 +63,9 @@ void TFEtiquetasLIB::Guarded(F&& handler) {
 TFEtiquetasLIB::TFEtiquetasLIB(QWidget* owner, const UnicodeString& databaseName, const UnicodeString& sql,
                                int mode)
     : TDialogForm(owner), FComponentRoot(std::make_unique<TStreamedForm>(nullptr)) {
+  // Qt's own dialogs in Spanish and the bar-code fonts in every font list,
+  // from the library's first window on.
+  TApplicationStart::PrepareWindows();
   // 1. The form and its components.
   FComponentRoot->SetName(u"FEtiquetasLIB");
   BuildForm();
@@ -81,6 +86,8 @@ TFEtiquetasLIB::TFEtiquetasLIB(QWidget* owner, const UnicodeString& databaseName
     FPrinter->SetCopies(1);
     SelectPrinter();
     // 7, 8: the host's own statement, run as it is: running it is the purpose of the call.
+    // The window appears only once its labels are filled: the user waits.
+    const TBusyCursor busy;
     OpenLabelDatabase(databaseName);
     IBQuery1->SQL()->Clear();
     IBQuery1->SQL()->Add(sql);
@@ -268,6 +275,7 @@ void TFEtiquetasLIB::RefreshFormatList() {
   TStringList formats;
   formats.Assign(*FIniEtiquetas->Formats());
   const AnsiString defaultFormat = FIniEtiquetas->GetDefaultFormat();
+  const TBusyCursor busy;
   for (int i = 0; i < formats.Count(); ++i) {
     const AnsiString name = AnsiString::FromUnicode(formats.Names(i));
     auto* item = new QTreeWidgetItem(LVEtiquetas);

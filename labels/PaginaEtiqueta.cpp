@@ -1,5 +1,7 @@
 #include "labels/PaginaEtiqueta.h"
 
+#include <cmath>
+
 #include "labels/TIniEtiquetas.h"
 #include "labels/uFImpresionEtiquetas.h"
 #include "platform/classes/TStringList.h"
@@ -39,6 +41,18 @@ double HintHeight(const UnicodeString& hint) {
   TFormatSettings other = FormatSettings();
   other.DecimalSeparator = other.DecimalSeparator == u',' ? u'.' : u',';
   return StrToFloat(hint, other);  // EConvertError names the text
+}
+
+// The report prints its columns as wide as the room between the margins
+// gives them. Labels narrower than what the side margins leave would print
+// wider and come back wider: the right margin takes the rest of the page, so
+// the columns print, and read back, as the record has them. A grid wider
+// than the page keeps the side margin.
+double RightMarginOf(const TPaginaEtiqueta& record) {
+  const double grid = (record.FColumns - 1) * record.FHorizontalPitch + record.FLabelWidth;
+  const double rest = record.FPageWidth - record.FSideMargin - grid;
+  if (rest < 0 || std::fabs(rest - record.FSideMargin) < 1e-6) return record.FSideMargin;
+  return rest;
 }
 
 // Releases the form's report job on every way out of a read.
@@ -166,9 +180,11 @@ std::unique_ptr<TPaginaEtiqueta> ReadPageRecordFromFile(const UnicodeString& fil
     report->SetHint(FloatToStr(band ? band->Size().Height() : 0.0));
   }
   record->SetLabelHeight(HintHeight(report->Hint()));
-  record->SetLabelWidth(
-      (record->FPageWidth - 2 * record->FSideMargin - (record->FColumns - 1) * page.ColumnSpace()) /
-      record->FColumns);
+  // The columns print between the left and the right margin; the right one
+  // holds what a grid narrower than the page leaves (see ApplyPageRecord).
+  record->SetLabelWidth((record->FPageWidth - record->FSideMargin - page.RightMargin() -
+                         (record->FColumns - 1) * page.ColumnSpace()) /
+                        record->FColumns);
   // Rows as the page prints them: down to the page's own bottom margin, which
   // a format made by hand or elsewhere may hold unlike its top one. None that
   // fits is stored as one row.
@@ -215,7 +231,7 @@ void ApplyPageRecord(TFImpresionEtiquetas& form, TPaginaEtiqueta& record, TPrint
   page.SetLength(record.FPageHeight);
   page.SetTopMargin(record.FTopMargin);
   page.SetLeftMargin(record.FSideMargin);
-  page.SetRightMargin(record.FSideMargin);
+  page.SetRightMargin(RightMarginOf(record));
   page.SetBottomMargin(record.FTopMargin);
   page.SetColumns(record.FColumns);
   page.SetColumnSpace(record.FHorizontalPitch - record.FLabelWidth);

@@ -8,7 +8,8 @@
 //   FPageType            the page's PaperSize and Orientation (table below)
 //   FPageHeight/Width    the page's Length / Width
 //   FTopMargin           TopMargin and BottomMargin
-//   FSideMargin          LeftMargin and RightMargin
+//   FSideMargin          LeftMargin, and RightMargin unless the grid leaves
+//                        more room at the right (then RightMargin holds it)
 //   FColumns             Columns
 //   FHorizontalPitch - FLabelWidth   ColumnSpace
 //   FLabelWidth/Height   the detail band's Size; the height also as the report's Hint

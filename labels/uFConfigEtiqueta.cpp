@@ -18,6 +18,7 @@
 #include "platform/ui/TBitBtn.h"
 #include "platform/ui/TComboBox.h"
 #include "platform/ui/TCustomEdit.h"
+#include "platform/ui/TDialogPanels.h"
 #include "platform/ui/TJvSpinEdit.h"
 #include "platform/ui/TdxButton.h"
 
@@ -26,8 +27,8 @@ TFConfigEtiqueta* FConfigEtiqueta = nullptr;
 namespace {
 
 constexpr int kCustomPage = 5;
-// Colour of the title and of the captions of the body: red 49, green 106, blue 197.
-const QColor kCaptionColour(49, 106, 197);
+// Colour of the title and of the captions of the body.
+const QColor kCaptionColour = TDialogPanels::TitleColor();
 const char* const kTabOrderProperty = "TabOrder";
 
 const char16_t* const kNameMissing = u"Hay que asignar un nombre a la etiqueta...";
@@ -239,37 +240,14 @@ void TFConfigEtiqueta::BuildForm() {
              &TFConfigEtiqueta::acDetalleEtiquetaExecute);
 
   // Header.
-  pCabecera = new QFrame(this);
-  pCabecera->setObjectName(QStringLiteral("pCabecera"));
-  pCabecera->setGeometry(0, 0, 455, 55);
-  pCabecera->setFrameShape(QFrame::StyledPanel);
-  pCabecera->setAutoFillBackground(true);
-  {
-    QPalette palette = pCabecera->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    pCabecera->setPalette(palette);
-  }
-  Image2 = new QLabel(pCabecera);
-  Image2->setObjectName(QStringLiteral("Image2"));
-  Image2->setGeometry(10, 11, 32, 32);
-  Image2->setPixmap(HeaderIcon());
-  Titulo = new QLabel(pCabecera);
-  Titulo->setObjectName(QStringLiteral("Titulo"));
-  {
-    QFont font(QStringLiteral("Arial Black"));
-    font.setPixelSize(20);
-    Titulo->setFont(font);
-    QPalette palette = Titulo->palette();
-    palette.setColor(QPalette::WindowText, kCaptionColour);
-    Titulo->setPalette(palette);
-  }
-  Titulo->setText(QStringLiteral("Configuración Etiqueta"));
-  Titulo->setGeometry(52, 12, 390, 30);
+  TDialogPanels::BuildHeader(this, QStringLiteral("Configuración Etiqueta"), HeaderIcon(), pCabecera, Image2,
+                             Titulo);
 
   // Body: captions first in each row, the controls in tab order.
   pCuerpo = new QFrame(this);
   pCuerpo->setObjectName(QStringLiteral("pCuerpo"));
-  pCuerpo->setGeometry(0, 55, 455, 424);
+  pCuerpo->setGeometry(0, TDialogPanels::kHeaderHeight, 455,
+                       520 - TDialogPanels::kHeaderHeight - TDialogPanels::kFooterHeight);
   QFont captionFont = FormFont();
   captionFont.setBold(true);
   auto caption = [&](const char16_t* text, int left, int top, int width) {
@@ -361,10 +339,7 @@ void TFConfigEtiqueta::BuildForm() {
   QObject::connect(cbTamPag, &QComboBox::currentIndexChanged, this, [this] { cbTamPagChange(cbTamPag); });
 
   // Footer: the buttons at the right, in tab order.
-  pPie = new QFrame(this);
-  pPie->setObjectName(QStringLiteral("pPie"));
-  pPie->setGeometry(0, 479, 455, 41);
-  pPie->setFrameShape(QFrame::StyledPanel);
+  pPie = TDialogPanels::BuildFooter(this, "pPie");
   tabOrder = 0;
   auto button = [&](TdxButton*& target, const char* name, TAction* action, int left, int width) {
     target = new TdxButton(pPie);
@@ -500,11 +475,13 @@ void TFConfigEtiqueta::cbTamPagChange(QObject* sender) {
     page.SetPageWidth(FieldValue(EAnchoPagina, width));
     page.SetPageHeight(FieldValue(EAltoPagina, height));
   }
-  // The labels keep filling a page of another size; a format read back
-  // derives its label width and rows from the page, so labels that did not
-  // fill it would come back other than they were stored.
-  if (page.FPageWidth != width) FitWidth(page, UsableWidth(page));
-  if (page.FPageHeight != height) FitHeight(page, UsableHeight(page));
+  // What the user typed stays as typed. A new format whose grid nobody has
+  // set yet holds the labels proposed for the first page, which would not
+  // fit most others: the proposal follows the page.
+  if (FNewFormat && !FGridGiven) {
+    if (page.FPageWidth != width) FitWidth(page, UsableWidth(page));
+    if (page.FPageHeight != height) FitHeight(page, UsableHeight(page));
+  }
   ShowPage();
 }
 
@@ -544,6 +521,7 @@ void TFConfigEtiqueta::EMargenSuperiorExit(QObject* sender) {
   if (value != FEnterValue) {
     RefitPage(*FPageCopy, FromQString(edit->objectName()), value);
     FModified = true;
+    FGridGiven = true;
   }
   FEnterValue = value;
   ShowPage();

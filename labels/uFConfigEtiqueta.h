@@ -119,6 +119,9 @@ class TFConfigEtiqueta : public TDialogForm {
   // The result a close in progress asks for (what the close query looks at).
   int FCloseResult = 0;
   bool FClosing = false;
+  // Whether the user has set any of the grid's values (a spin edit left
+  // changed): until then a new format's grid is the dialog's own proposal.
+  bool FGridGiven = false;
 };
 
 // The geometry dialog being shown, or null.

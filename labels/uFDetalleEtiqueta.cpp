@@ -29,6 +29,7 @@
 #include "platform/ui/TApplicationServices.h"
 #include "platform/ui/TBitBtn.h"
 #include "platform/ui/TCustomEdit.h"
+#include "platform/ui/TDialogPanels.h"
 #include "platform/ui/TDragManager.h"
 
 TFDetalleEtiqueta* FDetalleEtiqueta = nullptr;
@@ -38,8 +39,8 @@ namespace {
 // Sizes of the form as it is designed.
 constexpr int kDesignWidth = 692;
 constexpr int kDesignHeight = 497;
-constexpr int kHeaderHeight = 55;
-constexpr int kFooterHeight = 41;
+constexpr int kHeaderHeight = TDialogPanels::kHeaderHeight;
+constexpr int kFooterHeight = TDialogPanels::kFooterHeight;
 constexpr int kRightWidth = 282;
 constexpr int kFieldsTitleHeight = 33;
 constexpr int kTextAndFontHeight = 113;
@@ -220,22 +221,10 @@ void TFDetalleEtiqueta::BuildForm() {
   formFont.setPixelSize(11);
   setFont(formFont);
 
-  pCabecera = new TDesignerPanel(this, "pCabecera");
-  Image2 = new QLabel(pCabecera);
-  Image2->setObjectName(QStringLiteral("Image2"));
-  Image2->setPixmap(HeaderPicture());
-  Image2->setGeometry(12, 11, 32, 32);
-  Titulo = new QLabel(QStringLiteral("Detalle Etiqueta"), pCabecera);
-  Titulo->setObjectName(QStringLiteral("Titulo"));
-  QFont titleFont(QStringLiteral("Arial Black"));
-  titleFont.setPixelSize(20);
-  Titulo->setFont(titleFont);
-  QPalette titleColours = Titulo->palette();
-  titleColours.setColor(QPalette::WindowText, ToQColor(kTitleColor));
-  Titulo->setPalette(titleColours);
-  Titulo->setGeometry(56, 12, 400, 30);
-
-  pPie = new TDesignerPanel(this, "pPie");
+  // The form's own size is set at the end; the panels follow it there.
+  TDialogPanels::BuildHeader(this, QStringLiteral("Detalle Etiqueta"), HeaderPicture(), pCabecera, Image2,
+                             Titulo);
+  pPie = TDialogPanels::BuildFooter(this, "pPie");
   ActionList1 = new TActionList(this);
   ActionList1->setObjectName(QStringLiteral("ActionList1"));
   acAceptar =

@@ -117,10 +117,10 @@ class TFDetalleEtiqueta : public TDialogForm {
   void ETextoMouseDown(QObject* sender, TMouseButton button, TShiftState shift, int x, int y);
 
   // Components of the form.
-  TDesignerPanel* pCabecera = nullptr;
+  QFrame* pCabecera = nullptr;
   QLabel* Titulo = nullptr;
   QLabel* Image2 = nullptr;
-  TDesignerPanel* pPie = nullptr;
+  QFrame* pPie = nullptr;
   TBitBtn* bAceptar = nullptr;
   TBitBtn* bCancelar = nullptr;
   TDesignerPanel* pCuerpo = nullptr;

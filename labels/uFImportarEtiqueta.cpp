@@ -21,6 +21,7 @@
 #include "platform/ui/TAction.h"
 #include "platform/ui/TActionList.h"
 #include "platform/ui/TCustomEdit.h"
+#include "platform/ui/TDialogPanels.h"
 #include "platform/ui/TdxButton.h"
 
 TFImportarEtiqueta* FImportarEtiqueta = nullptr;
@@ -29,8 +30,7 @@ namespace {
 
 constexpr int kClientWidth = 520;
 constexpr int kClientHeight = 178;
-constexpr int kHeaderHeight = 55;
-constexpr int kFooterHeight = 41;
+constexpr int kHeaderHeight = TDialogPanels::kHeaderHeight;
 constexpr TColor kCaptionColor = 12937777;
 
 void SetTextColor(QWidget* widget, TColor color) {
@@ -49,15 +49,6 @@ QLabel* MakeCaption(QWidget* parent, const char* name, const char* text, int lef
   label->move(left, top);
   label->adjustSize();
   return label;
-}
-
-QFrame* MakePanel(QWidget* parent, const char* name, int top, int height) {
-  auto* panel = new QFrame(parent);
-  panel->setObjectName(QString::fromLatin1(name));
-  panel->setFrameShape(QFrame::StyledPanel);
-  panel->setFrameShadow(QFrame::Raised);
-  panel->setGeometry(0, top, kClientWidth, height);
-  return panel;
 }
 
 // The form's "bring to front".
@@ -148,23 +139,9 @@ void TFImportarEtiqueta::BuildForm() {
   acCancelar = NewAction(ActionList1, u"acCancelar", u"Cancelar", u"Cerrar...",
                          [this](TAction* s) { acCancelarExecute(s); });
 
-  pCabecera = MakePanel(this, "pCabecera", 0, kHeaderHeight);
-  pCabecera->setAutoFillBackground(true);
-  QPalette headerPalette = pCabecera->palette();
-  headerPalette.setColor(QPalette::Window, Qt::white);
-  pCabecera->setPalette(headerPalette);
-  Image2 = new QLabel(pCabecera);
-  Image2->setObjectName(QStringLiteral("Image2"));
-  Image2->setGeometry(8, 12, 32, 32);
-  Image2->setPixmap(style()->standardIcon(QStyle::SP_DialogOpenButton).pixmap(32, 32));
-  Titulo = new QLabel(QStringLiteral("Importación Etiqueta"), pCabecera);
-  Titulo->setObjectName(QStringLiteral("Titulo"));
-  QFont titleFont(QStringLiteral("Arial Black"));
-  titleFont.setPixelSize(20);
-  Titulo->setFont(titleFont);
-  SetTextColor(Titulo, kCaptionColor);
-  Titulo->move(48, 14);
-  Titulo->adjustSize();
+  TDialogPanels::BuildHeader(this, QStringLiteral("Importación Etiqueta"),
+                             style()->standardIcon(QStyle::SP_DialogOpenButton).pixmap(32, 32), pCabecera,
+                             Image2, Titulo);
 
   Label1 = MakeCaption(this, "Label1", "Nombre Fichero:", 16, kHeaderHeight + 12);
   fe_NombreFichero = new TImportFileNameEdit(this);
@@ -183,7 +160,7 @@ void TFImportarEtiqueta::BuildForm() {
   ENombre->setObjectName(QStringLiteral("ENombre"));
   ENombre->setGeometry(128, kHeaderHeight + 40, 200, 21);
 
-  pPie = MakePanel(this, "pPie", kClientHeight - kFooterHeight, kFooterHeight);
+  pPie = TDialogPanels::BuildFooter(this, "pPie");
   btAceptar = new TdxButton(pPie);
   btAceptar->setObjectName(QStringLiteral("btAceptar"));
   btAceptar->SetAction(acAceptar);
@@ -282,6 +259,10 @@ void TFImportarEtiqueta::FormCloseQuery(QObject*, bool& canClose) {
       }
     }
   }
+  // A name that can be no file of the labels folder would store nothing once
+  // the dialog had closed: the user keeps the dialog, as in the geometry dialog.
+  if (canClose && TIniEtiquetas::FormatFileName(AnsiString::FromUnicode(ENombre->Text())).IsEmpty())
+    refuse(u"El nombre no puede formar un nombre de fichero...", u"Aviso", MB_ICONEXCLAMATION);
   // A failed pick after a good one left the form without the format shown:
   // it is read again so that OK never saves anything else.
   if (canClose && fileThere && !formHoldsShownFile_) {

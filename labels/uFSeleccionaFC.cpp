@@ -13,6 +13,7 @@
 #include "platform/ui/TAction.h"
 #include "platform/ui/TActionList.h"
 #include "platform/ui/TCustomEdit.h"
+#include "platform/ui/TDialogPanels.h"
 #include "platform/ui/TJvSpinEdit.h"
 #include "platform/ui/TdxButton.h"
 
@@ -22,8 +23,8 @@ namespace {
 
 constexpr int kClientWidth = 294;
 constexpr int kClientHeight = 448;
-constexpr int kHeaderHeight = 55;
-constexpr int kFooterHeight = 41;
+constexpr int kHeaderHeight = TDialogPanels::kHeaderHeight;
+constexpr int kFooterHeight = TDialogPanels::kFooterHeight;
 constexpr int kSheetLeft = (kClientWidth - TFSeleccionaFC::kSheetWidth) / 2;
 constexpr int kSheetTop = 40;
 
@@ -182,24 +183,9 @@ void TFSeleccionaFC::BuildForm() {
   acCancelar = NewAction(ActionList1, u"acCancelar", u"Cancelar", u"Cerrar...",
                          [this](TAction* s) { acCancelarExecute(s); });
 
-  pCabecera = new TStartCellPanel(nullptr, this);
-  pCabecera->setObjectName(QStringLiteral("pCabecera"));
-  pCabecera->setGeometry(0, 0, kClientWidth, kHeaderHeight);
-  pCabecera->SetColor(colors::clWhite);
-  Image2 = new QLabel(pCabecera);
-  Image2->setObjectName(QStringLiteral("Image2"));
-  Image2->setGeometry(8, 12, 32, 32);
-  Image2->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
-  Titulo = new QLabel(QStringLiteral("Fila y Columna inicial"), pCabecera);
-  Titulo->setObjectName(QStringLiteral("Titulo"));
-  QFont titleFont(QStringLiteral("Arial Black"));
-  titleFont.setPixelSize(20);
-  Titulo->setFont(titleFont);
-  QPalette titlePalette = Titulo->palette();
-  titlePalette.setColor(QPalette::WindowText, ToQColor(kLitColor));
-  Titulo->setPalette(titlePalette);
-  Titulo->move(48, 14);
-  Titulo->adjustSize();
+  TDialogPanels::BuildHeader(this, QStringLiteral("Fila y Columna inicial"),
+                             style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32),
+                             pCabecera, Image2, Titulo);
 
   pCuerpo = new TStartCellPanel(nullptr, this);
   pCuerpo->setObjectName(QStringLiteral("pCuerpo"));
@@ -227,9 +213,7 @@ void TFSeleccionaFC::BuildForm() {
   pnPagina->SetColor(colors::clWhite);
   pnPagina->setGeometry(kSheetLeft, kSheetTop, kSheetWidth, kSheetHeight);
 
-  pPie = new TStartCellPanel(nullptr, this);
-  pPie->setObjectName(QStringLiteral("pPie"));
-  pPie->setGeometry(0, kClientHeight - kFooterHeight, kClientWidth, kFooterHeight);
+  pPie = TDialogPanels::BuildFooter(this, "pPie");
   btAceptar = new TdxButton(pPie);
   btAceptar->setObjectName(QStringLiteral("btAceptar"));
   btAceptar->SetAction(acAceptar);

@@ -119,7 +119,7 @@ class TFSeleccionaFC : public TDialogForm {
   int FChosenColumn = 0;
 
   // Components.
-  TStartCellPanel* pCabecera = nullptr;
+  QFrame* pCabecera = nullptr;
   QLabel* Image2 = nullptr;
   QLabel* Titulo = nullptr;
   TStartCellPanel* pCuerpo = nullptr;
@@ -128,7 +128,7 @@ class TFSeleccionaFC : public TDialogForm {
   TJvSpinEdit* EFila = nullptr;
   TJvSpinEdit* EColumna = nullptr;
   TStartCellPanel* pnPagina = nullptr;
-  TStartCellPanel* pPie = nullptr;
+  QFrame* pPie = nullptr;
   TdxButton* btAceptar = nullptr;
   TdxButton* btCancelar = nullptr;
   TActionList* ActionList1 = nullptr;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdlib>
 #include <system_error>
+#include <utility>
 
 #include "platform/report/QRPdfDocument.h"
 #include "platform/rtl/CodePage.h"
@@ -63,7 +64,27 @@ std::filesystem::path QRPrinters::PdfFolder() {
   return docs.empty() ? std::filesystem::path() : std::filesystem::path(docs) / "Pellucor PDF";
 }
 
-std::filesystem::path QRPrinters::NewPdfPath(const UnicodeString& title) {
+namespace {
+
+struct PdfPromise {
+  UnicodeString Title;
+  std::filesystem::path Path;
+};
+
+PdfPromise& Promised() {
+  static PdfPromise promise;
+  return promise;
+}
+
+bool Free(const std::filesystem::path& p) {
+  std::error_code ec;
+  // A document still being written has taken its name too.
+  return !std::filesystem::exists(p, ec) && !std::filesystem::exists(QRPdfDocument::TemporaryPath(p), ec);
+}
+
+}  // namespace
+
+std::filesystem::path QRPrinters::NextPdfPath(const UnicodeString& title) {
   // The title comes from a format file: only letters, digits, blanks and a
   // few marks reach the file name, so it can never leave the folder.
   QString safe;
@@ -73,18 +94,30 @@ std::filesystem::path QRPrinters::NewPdfPath(const UnicodeString& title) {
   safe = safe.trimmed().left(80);
   if (safe.isEmpty()) safe = QStringLiteral("Informe");
   const std::filesystem::path folder = PdfFolder();
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (!std::filesystem::is_directory(folder, ec)) {
-    throw EFCreateError(u"Cannot create the PDF folder \"" + Utf8ToUnicode(folder.string()) + u"\"");
-  }
   const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
   for (int n = 1;; ++n) {
     QString name = safe + u' ' + stamp;
     if (n > 1) name += u'-' + QString::number(n);
     const std::filesystem::path p = folder / (name + QStringLiteral(".pdf")).toStdString();
-    // A document still being written has taken its name too.
-    if (!std::filesystem::exists(p, ec) && !std::filesystem::exists(QRPdfDocument::TemporaryPath(p), ec))
-      return p;
+    if (Free(p)) return p;
   }
+}
+
+void QRPrinters::PromisePdfPath(const UnicodeString& title, const std::filesystem::path& path) {
+  Promised() = PdfPromise{title, path};
+}
+
+std::filesystem::path QRPrinters::NewPdfPath(const UnicodeString& title) {
+  const std::filesystem::path folder = PdfFolder();
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (!std::filesystem::is_directory(folder, ec)) {
+    throw EFCreateError(u"Cannot create the PDF folder \"" + Utf8ToUnicode(folder.string()) + u"\"");
+  }
+  PdfPromise promise = std::exchange(Promised(), PdfPromise{});
+  // Only a promise of this folder: the setting may have changed since.
+  if (!promise.Path.empty() && promise.Title == title && promise.Path.parent_path() == folder &&
+      Free(promise.Path))
+    return promise.Path;
+  return NextPdfPath(title);
 }

@@ -35,6 +35,13 @@ class QRPrinters {
   static std::filesystem::path PdfFolder();
   // A new file in the PDF folder for a document of this title: the title
   // made safe as a file name, the date and time, and a number when needed.
-  // The folder is created when missing.
+  // The folder is created when missing. A file promised for this title (see
+  // PromisePdfPath) is given when it is still free.
   static std::filesystem::path NewPdfPath(const UnicodeString& title);
+  // The file NewPdfPath would give now, without creating anything: what a
+  // printer dialog shows the user before the print.
+  static std::filesystem::path NextPdfPath(const UnicodeString& title);
+  // The next PDF of this title goes to `path` (one NextPdfPath gave), as the
+  // dialog showed it; an empty path withdraws the promise.
+  static void PromisePdfPath(const UnicodeString& title, const std::filesystem::path& path);
 };

@@ -77,6 +77,10 @@ struct TPrinterDialogRequest {
   bool PageRange = false;
   int FromPage = 1;
   int ToPage = 1;
+  // The printer that writes a file (-1: none), and the file it will write,
+  // shown to the user while that printer is chosen.
+  int FilePrinterIndex = -1;
+  UnicodeString OutputFile;
 };
 
 class TApplicationServices {

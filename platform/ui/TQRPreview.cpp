@@ -5,10 +5,13 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "platform/report/QRPageRenderer.h"
 #include "platform/report/QRPrintDialogHook.h"
+#include "platform/report/QRPrinters.h"
 #include "platform/report/TQRPrinter.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TApplicationServices.h"
 
@@ -170,7 +173,13 @@ void InstallReportPrinterDialog() {
     r.PageRange = c.FirstPage > 0 || c.LastPage > 0;
     r.FromPage = c.FirstPage > 0 ? c.FirstPage : 1;
     r.ToPage = c.LastPage > 0 ? c.LastPage : std::max(r.FromPage, r.MaxPage);
+    // The user sees where the PDF printer will write, and it writes there.
+    const std::filesystem::path pdf = QRPrinters::NextPdfPath(c.Title);
+    r.FilePrinterIndex = QRPrinters::kPdfPrinterIndex;
+    r.OutputFile = Utf8ToUnicode(pdf.string());
+    QRPrinters::PromisePdfPath(c.Title, {});
     if (!ExecutePrinterDialog(r)) return false;
+    if (QRPrinters::IsPdfPrinter(r.PrinterIndex)) QRPrinters::PromisePdfPath(c.Title, pdf);
     c.PrinterIndex = r.PrinterIndex;
     c.Copies = r.Copies;
     c.Collate = r.Collate;

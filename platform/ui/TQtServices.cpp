@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -119,6 +120,17 @@ QString QtFileFilter(const UnicodeString& filter) {
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     QString patterns = parts[i + 1];
     patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    // A description that shows its patterns already ("Informes (*.qrp)") is
+    // what Qt reads them from; written twice, the dialog would show them twice.
+    QString shown = parts[i].trimmed();
+    if (shown.endsWith(QLatin1Char(')'))) {
+      const qsizetype open = shown.lastIndexOf(QLatin1Char('('));
+      const QString inside = shown.mid(open + 1, shown.size() - open - 2);
+      if (open >= 0 && inside.simplified() == patterns.simplified()) {
+        result << shown;
+        continue;
+      }
+    }
     result << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
   }
   return result.join(QStringLiteral(";;"));
@@ -191,6 +203,18 @@ bool TQtServices::PrinterDialog(TPrinterDialogRequest& request) {
   if (request.PrinterIndex >= 0 && request.PrinterIndex < printers->count())
     printers->setCurrentIndex(request.PrinterIndex);
   layout->addRow(QStringLiteral("Impresora"), printers);
+  // As a print to a file shows its file: where the PDF printer writes.
+  auto* file = new QLineEdit(Q(request.OutputFile), &dialog);
+  file->setObjectName(QStringLiteral("Fichero"));
+  file->setReadOnly(true);
+  file->setMinimumWidth(file->fontMetrics().horizontalAdvance(file->text()) + 16);
+  file->setCursorPosition(0);
+  layout->addRow(QStringLiteral("Fichero"), file);
+  const auto showFile = [layout, file, &request](int index) {
+    layout->setRowVisible(file, index == request.FilePrinterIndex && !request.OutputFile.empty());
+  };
+  showFile(printers->currentIndex());
+  QObject::connect(printers, &QComboBox::currentIndexChanged, &dialog, showFile);
   auto* copies = new QSpinBox(&dialog);
   copies->setRange(1, 9999);
   copies->setValue(request.Copies > 0 ? request.Copies : 1);

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -82,8 +83,8 @@ Seen RunProgram(const std::vector<std::string>& params) {
     poll.stop();
     seen.shown = w->isVisible();
     seen.alwaysOnTop = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-    seen.hasCloseBox = w->windowFlags().testFlag(Qt::WindowCloseButtonHint) ||
-                       w->windowFlags().testFlag(Qt::WindowSystemMenuHint);
+    seen.hasCloseBox = w->windowHandle()->flags().testFlag(Qt::WindowCloseButtonHint) ||
+                       w->windowHandle()->flags().testFlag(Qt::WindowSystemMenuHint);
     seen.size = w->size();
     seen.title = w->windowTitle().toStdString();
     for (int i = 0; i < w->lbFormatos->count(); ++i) seen.formats.push_back(w->lbFormatos->item(i)->text().toStdString());

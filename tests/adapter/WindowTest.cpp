@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include "adapter/uFKESTRAVA.h"
 #include "platform/rtl/CodePage.h"
@@ -37,11 +38,17 @@ TEST(Window, ComponentsCaptionsAndPlaces) {
   TFKESTRAVA w(nullptr, {});
   EXPECT_EQ(w.windowTitle().toStdString(), "Adaptación Verifactu de formatos de factura Crystal Reports");
   EXPECT_EQ(w.size(), QSize(790, 461));
-  EXPECT_EQ(w.minimumSize(), w.maximumSize()) << "a single border: no resizing";
-  const Qt::WindowFlags flags = w.windowFlags();
+  // A single border: never smaller than laid out; it grows only to be maximised.
+  EXPECT_EQ(w.minimumSize(), QSize(790, 461));
+  EXPECT_GT(w.maximumSize().width(), 790);
+  // What the window system is told: the maximise box alone.
+  ASSERT_NE(w.windowHandle(), nullptr);
+  const Qt::WindowFlags flags = w.windowHandle()->flags();
   EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
   EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowMaximizeButtonHint));
   EXPECT_EQ(w.font().family().toStdString(), "Tahoma");
   EXPECT_EQ(w.font().pixelSize(), 11);
 

@@ -98,35 +98,21 @@ class FormatMadeAndPrinted : public ::testing::Test, public LabelWindowTest {
 
   // "&Nueva": the geometry dialog, the designer inside it, OK.
   void MakeFormat() {
-    bool designed = false;
-    QTimer::singleShot(0, [&] {
-      ASSERT_NE(FConfigEtiqueta, nullptr);
-      TFConfigEtiqueta& d = *FConfigEtiqueta;
-      ShowActive(&d);
-      d.ENombre->SetText(u"Hoja A4");
-      // Typed as the user types them; leaving each field re-fits the labels.
-      d.EMargenSuperior->setFocus();
-      d.EMargenSuperior->SetText(u"10");
-      d.EMargenLateral->setFocus();
-      d.EMargenLateral->SetText(u"5");
-      d.ENumeroVertical->setFocus();
-      QTimer::singleShot(0, [&] {
-        ASSERT_NE(FDetalleEtiqueta, nullptr);
-        TFDetalleEtiqueta& designer = *FDetalleEtiqueta;
-        ShowActive(&designer);
-        Place(designer, "C_B_EAN", u"EAN-13 Half Height", 28, QPoint(20, 40), services);
-        Place(designer, "REF", u"Arial", 10, QPoint(20, 10), services);
-        designed = true;
-        designer.acAceptar->Execute();
-      });
-      d.acDetalleEtiqueta->Execute();
-      FlushDeletes();
-      ShowActive(&d);
-      d.acAceptar->Execute();
-    });
-    window->acEtiquetaNuevo->Execute();
-    FlushDeletes();
-    ASSERT_TRUE(designed);
+    ThroughTheDialogs(
+        window->acEtiquetaNuevo,
+        [](TFConfigEtiqueta& d) {
+          d.ENombre->SetText(u"Hoja A4");
+          // Typed as the user types them; leaving each field re-fits the labels.
+          d.EMargenSuperior->setFocus();
+          d.EMargenSuperior->SetText(u"10");
+          d.EMargenLateral->setFocus();
+          d.EMargenLateral->SetText(u"5");
+          d.ENumeroVertical->setFocus();
+        },
+        [this](TFDetalleEtiqueta& designer) {
+          Place(designer, "C_B_EAN", u"EAN-13 Half Height", 28, QPoint(20, 40), services);
+          Place(designer, "REF", u"Arial", 10, QPoint(20, 10), services);
+        });
     ASSERT_TRUE(services.MessageBoxes.empty());
   }
 

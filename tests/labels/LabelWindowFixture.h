@@ -17,7 +17,10 @@
 #include "labels/EtiquetasLIB.h"
 #include "labels/TIniEtiquetas.h"
 #include "labels/VistaPaths.h"
+#include "labels/uFConfigEtiqueta.h"
+#include "labels/uFDetalleEtiqueta.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/ui/TAction.h"
 #include "platform/ui/TScriptedServices.h"
 #include "tests/labels/LabelFormFixture.h"
 #include "tests/support/FirebirdTestDb.h"
@@ -106,6 +109,36 @@ class LabelWindowTest {
       answer(*modal);
       if (modal->isVisible()) modal->close();
     });
+  }
+
+  // `action` ("&Nueva" or "&Modificar") through the dialogs as a user goes:
+  // `inDialog` in the geometry dialog, then "Detalle Etiqueta" with
+  // `inDesigner`, and "Aceptar" in both.
+  static void ThroughTheDialogs(TAction* action, const std::function<void(TFConfigEtiqueta&)>& inDialog,
+                                const std::function<void(TFDetalleEtiqueta&)>& inDesigner) {
+    const auto flushDeletes = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+    bool designed = false;
+    QTimer::singleShot(0, [&] {
+      ASSERT_NE(FConfigEtiqueta, nullptr);
+      TFConfigEtiqueta& d = *FConfigEtiqueta;
+      ShowActive(&d);
+      inDialog(d);
+      QTimer::singleShot(0, [&] {
+        ASSERT_NE(FDetalleEtiqueta, nullptr);
+        TFDetalleEtiqueta& designer = *FDetalleEtiqueta;
+        ShowActive(&designer);
+        inDesigner(designer);
+        designed = true;
+        designer.acAceptar->Execute();
+      });
+      d.acDetalleEtiqueta->Execute();
+      flushDeletes();
+      ShowActive(&d);
+      d.acAceptar->Execute();
+    });
+    action->Execute();
+    flushDeletes();
+    ASSERT_TRUE(designed);
   }
 
   // The class names of the modal windows a call opened (each closed at once).

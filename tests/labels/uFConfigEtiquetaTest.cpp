@@ -469,7 +469,7 @@ TEST_F(ConfigDialog, ASpinButtonAppliesTheRuleOfItsField) {
   EXPECT_TRUE(d->FModified);
 }
 
-TEST_F(ConfigDialog, PagePresetsSetTheSizeAndRefitTheLabelsToIt) {
+TEST_F(ConfigDialog, PagePresetsSetTheSizeWithoutRefitting) {
   TPaginaEtiqueta record;
   record.FFormatName = "F";
   Shape(record, {.pageType = 0,
@@ -491,27 +491,24 @@ TEST_F(ConfigDialog, PagePresetsSetTheSizeAndRefitTheLabelsToIt) {
   EXPECT_EQ(d->EAnchoPagina->Text(), u"148,00");
   EXPECT_FALSE(d->EAnchoPagina->isEnabled());
   EXPECT_FALSE(d->EAltoPagina->isEnabled());
-  // The grid stays and fills the new page, margins kept.
+  // Labels, margins and pitches stay as they were.
   EXPECT_DOUBLE_EQ(d->FPageCopy->FSideMargin, 4);
-  EXPECT_DOUBLE_EQ(d->FPageCopy->FLabelWidth, 140.0 / 3);
-  EXPECT_DOUBLE_EQ(d->FPageCopy->FHorizontalPitch, 140.0 / 3);
-  EXPECT_DOUBLE_EQ(d->FPageCopy->FLabelHeight, 204.0 / 8);
-  EXPECT_DOUBLE_EQ(d->FPageCopy->FVerticalPitch, 204.0 / 8);
-
-  // A page of the same width re-fits only the height.
-  Shape(*d->FPageCopy, {.pageType = 0,
-                        .pageWidth = 210,
-                        .pageHeight = 297,
-                        .columns = 3,
-                        .rows = 8,
-                        .hPitch = 65,
-                        .vPitch = 31,
-                        .labelWidth = 60,
-                        .labelHeight = 30});
-  d->cbTamPag->SetItemIndex(3);  // A5 landscape: 210 x 148
   EXPECT_DOUBLE_EQ(d->FPageCopy->FLabelWidth, 60);
   EXPECT_DOUBLE_EQ(d->FPageCopy->FHorizontalPitch, 65);
-  EXPECT_DOUBLE_EQ(d->FPageCopy->FLabelHeight, 148.0 / 8);
+  EXPECT_DOUBLE_EQ(d->FPageCopy->FLabelHeight, 30);
+  EXPECT_DOUBLE_EQ(d->FPageCopy->FVerticalPitch, 31);
+
+  // A label width of 60 typed on A4 stays 60 on "A4 Horizontal".
+  d->cbTamPag->SetItemIndex(0);
+  Focus(d->EAnchoEtiqueta);
+  Type(d->EAnchoEtiqueta, u"60");
+  Focus(d->cbTamPag);
+  d->cbTamPag->SetItemIndex(1);
+  EXPECT_DOUBLE_EQ(d->FPageCopy->FPageWidth, 297);
+  EXPECT_EQ(d->EAnchoEtiqueta->Text(), u"60,00");
+  EXPECT_DOUBLE_EQ(d->FPageCopy->FLabelWidth, 60);
+  EXPECT_DOUBLE_EQ(d->FPageCopy->FLabelHeight, 30);
+  d->cbTamPag->SetItemIndex(3);  // A5 landscape: 210 x 148
 
   // "A Medida" keeps the size shown, and with it the labels.
   d->cbTamPag->SetItemIndex(5);
@@ -520,9 +517,9 @@ TEST_F(ConfigDialog, PagePresetsSetTheSizeAndRefitTheLabelsToIt) {
   EXPECT_DOUBLE_EQ(d->FPageCopy->FPageWidth, 210);
   EXPECT_DOUBLE_EQ(d->FPageCopy->FPageHeight, 148);
   EXPECT_DOUBLE_EQ(d->FPageCopy->FLabelWidth, 60);
-  EXPECT_DOUBLE_EQ(d->FPageCopy->FLabelHeight, 148.0 / 8);
-  // A change of page size alone asks nothing on Cancel.
-  EXPECT_FALSE(d->FModified);
+  EXPECT_DOUBLE_EQ(d->FPageCopy->FLabelHeight, 30);
+  // Changes of page size alone ask nothing on Cancel; the typed width does.
+  d->FModified = false;
   d->acCancelar->Execute();
   EXPECT_TRUE(services.MessageBoxes.empty());
   EXPECT_TRUE(Closed());
@@ -807,6 +804,8 @@ TEST_F(LabelFormatActions, ANewFormatComesBackInModifyAsItWasMade) {
     const char16_t* side;
     const char16_t* rows;
     const char* listed;
+    // Typed on A4, before the page is chosen.
+    const char16_t* widthFirst = nullptr;
   };
   const Case cases[] = {
       {"A4 with its defaults", 0, nullptr, nullptr, nullptr, "3 x 8"},
@@ -821,6 +820,11 @@ TEST_F(LabelFormatActions, ANewFormatComesBackInModifyAsItWasMade) {
       {"A4, top margin 5", 0, u"5", nullptr, nullptr, "3 x 8"},
       // 277 / 7 has no end of decimals.
       {"A4, 7 rows, top margin 10", 0, u"10", nullptr, u"7", "3 x 7"},
+      // Labels narrower than the page leaves them: they come back, and print, as typed.
+      {"a label width of 60 typed on A4, then A4 landscape, 5 rows", 1, nullptr, nullptr, u"5", "3 x 5",
+       u"60"},
+      {"a label width of 40 typed on A4, then A5 landscape, 4 rows", 3, nullptr, nullptr, u"4", "3 x 4",
+       u"40"},
   };
   OpenWindow();
   int made = 0;
@@ -830,12 +834,14 @@ TEST_F(LabelFormatActions, ANewFormatComesBackInModifyAsItWasMade) {
     std::optional<Shown> atOk;
     RunWithDialog(window->acEtiquetaNuevo, [&](TFConfigEtiqueta& d) {
       d.ENombre->SetText(name);
-      d.cbTamPag->SetItemIndex(c.pageType);
       const auto type = [](TJvSpinEdit* edit, const char16_t* text) {
         if (text == nullptr) return;
         edit->setFocus();
         edit->SetText(text);
       };
+      type(d.EAnchoEtiqueta, c.widthFirst);
+      d.cbTamPag->setFocus();
+      d.cbTamPag->SetItemIndex(c.pageType);
       type(d.ENumeroVertical, c.rows);
       type(d.EMargenSuperior, c.top);
       type(d.EMargenLateral, c.side);

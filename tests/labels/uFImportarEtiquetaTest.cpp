@@ -91,6 +91,7 @@ void ExpectBoxes(const std::vector<Box>& actual, const std::vector<Box>& expecte
 const Box kNoFile{u"Fichero a importar no informado...", u"Aviso", TMsgIcon::Warning};
 const Box kNoName{u"Hay que asignar un nombre a la etiqueta...", u"Aviso", TMsgIcon::Warning};
 const Box kTaken{u"Ya existe una etiqueta con este nombre...", u"Aviso", TMsgIcon::Warning};
+const Box kNoFileName{u"El nombre no puede formar un nombre de fichero...", u"Aviso", TMsgIcon::Warning};
 const Box kBadFile{u"Error al cargar formato de etiqueta...", u"Error", TMsgIcon::Error};
 
 TEST_F(ImportDialog, FormAsBuiltAndAsShown) {
@@ -191,6 +192,7 @@ TEST_F(ImportDialog, CloseChecksOfOk) {
       {"a name taken in other letter case", good, false, u"-", {kTaken}},
       {"a name taken, typed", good, false, u"estantes", {kTaken}},
       {"the name emptied", good, false, u"", {kNoName}},
+      {"a name that can be no file", good, false, u"x/y", {kNoFileName}},
       {"the file vanished and the name taken",
        vanishing,
        true,
@@ -388,17 +390,22 @@ TEST_F(ImportAction, NothingIsStoredWithoutOkOrAFileName) {
   };
   const Case cases[] = {
       {"cancelled", u"Nuevo", false},
-      // Names that cannot be one file of the labels folder.
+      // Names that cannot be one file of the labels folder: the dialog says so
+      // and stays open, until it is closed without OK.
       {"a folder part", u"../fuera", true},
       {"a backslash", u"sub\\fuera", true},
       {"dots only", u"..", true},
+      {"a slash", u"x/y", true},
   };
   std::vector<fs::path> filesBefore;
   for (const auto& entry : fs::directory_iterator(LabelSandbox::LabelsFolder()))
     filesBefore.push_back(entry.path());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    services.ClearRecords();
     Import(source, c.name, c.accept);
+    EXPECT_EQ(services.MessageTexts(),
+              c.accept ? std::vector<UnicodeString>{kNoFileName.text} : std::vector<UnicodeString>{});
     EXPECT_EQ(Rows(), std::vector<std::u16string>{u"Cajas"});
     EXPECT_EQ(Catalogue().Formats()->Count(), 1);
     std::vector<fs::path> filesAfter;

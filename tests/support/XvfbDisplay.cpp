@@ -54,6 +54,13 @@ XvfbDisplay::XvfbDisplay(int width, int height) {
 }
 
 XvfbDisplay::~XvfbDisplay() {
+  if (windowManager_ > 0) {
+    kill(windowManager_, SIGTERM);
+    int status = 0;
+    while (waitpid(windowManager_, &status, 0) < 0 && errno == EINTR) {
+    }
+    std::remove(("/tmp/pellucor-openbox-" + std::to_string(getpid()) + ".xml").c_str());
+  }
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
   int status = 0;
@@ -82,4 +89,69 @@ std::string Xdotool(const std::string& args) {
 
 std::string XProperty(unsigned long long window, const std::string& property) {
   return Output("xprop -id " + std::to_string(window) + " " + property);
+}
+
+bool XvfbDisplay::StartWindowManager() {
+  if (!Started()) return false;
+  if (windowManager_ > 0) return true;
+  // Settings of its own, none of a user's: the defaults, with no menu.
+  const std::string config = "/tmp/pellucor-openbox-" + std::to_string(getpid()) + ".xml";
+  if (FILE* f = std::fopen(config.c_str(), "w")) {
+    std::fputs("<?xml version=\"1.0\"?>\n<openbox_config xmlns=\"http://openbox.org/3.4/rc\"/>\n", f);
+    std::fclose(f);
+  }
+  windowManager_ = fork();
+  if (windowManager_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    execlp("openbox", "openbox", "--sm-disable", "--config-file", config.c_str(),
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  if (windowManager_ < 0) return false;
+  // Managing once it names itself on the root window.
+  for (int i = 0; i < 400; ++i) {
+    int status = 0;
+    if (waitpid(windowManager_, &status, WNOHANG) == windowManager_) {
+      windowManager_ = -1;
+      return false;
+    }
+    if (Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos) return true;
+    usleep(25000);
+  }
+  return false;
+}
+
+XMotifHints MotifHints(unsigned long long window) {
+  // "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x24, 0x3e, 0x0, 0x0"
+  const std::string text = XProperty(window, "_MOTIF_WM_HINTS");
+  XMotifHints hints;
+  const size_t equals = text.find(" = ");
+  if (equals == std::string::npos) return hints;
+  std::vector<long> values;
+  const char* p = text.c_str() + equals + 3;
+  char* end = nullptr;
+  for (long v = std::strtol(p, &end, 0); end != p; v = std::strtol(p, &end, 0)) {
+    values.push_back(v);
+    p = end;
+    while (*p == ',' || *p == ' ') ++p;
+  }
+  if (values.size() < 3) return hints;
+  hints.Present = true;
+  if (values[0] & 1) hints.Functions = values[1];
+  if (values[0] & 2) hints.Decorations = values[2];
+  return hints;
+}
+
+std::vector<std::string> AllowedActions(unsigned long long window) {
+  // "_NET_WM_ALLOWED_ACTIONS(ATOM) = _NET_WM_ACTION_CHANGE_DESKTOP, _NET_WM_ACTION_CLOSE, ..."
+  const std::string text = XProperty(window, "_NET_WM_ALLOWED_ACTIONS");
+  std::vector<std::string> actions;
+  const std::string prefix = "_NET_WM_ACTION_";
+  for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at)) {
+    at += prefix.size();
+    size_t end = at;
+    while (end < text.size() && text[end] != ',' && text[end] != '\n' && text[end] != ' ') ++end;
+    actions.push_back(text.substr(at, end - at));
+  }
+  return actions;
 }

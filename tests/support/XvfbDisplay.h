@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 class XvfbDisplay {
  public:
@@ -21,8 +22,14 @@ class XvfbDisplay {
   // ":N".
   const std::string& Name() const { return name_; }
 
+  // Starts a window manager (openbox) on the display and waits until it
+  // manages windows; false when it is missing or did not start. It ends with
+  // the display.
+  bool StartWindowManager();
+
  private:
   pid_t pid_ = -1;
+  pid_t windowManager_ = -1;
   std::string name_;
   std::string error_;
 };
@@ -32,3 +39,20 @@ class XvfbDisplay {
 std::string Xdotool(const std::string& args);
 // A property of an X window as xprop prints it ("_NET_WM_STATE(ATOM) = ...").
 std::string XProperty(unsigned long long window, const std::string& property);
+
+// What a window asks of the window manager for its frame (_MOTIF_WM_HINTS):
+// the functions and decorations it wants, by the Motif bits, each -1 when the
+// window leaves them to the window manager.
+struct XMotifHints {
+  static constexpr long kFunctionResize = 2, kFunctionMove = 4, kFunctionMinimize = 8, kFunctionMaximize = 16,
+                        kFunctionClose = 32;
+  static constexpr long kDecorBorder = 2, kDecorResizeHandle = 4, kDecorTitle = 8, kDecorMenu = 16,
+                        kDecorMinimize = 32, kDecorMaximize = 64;
+  bool Present = false;
+  long Functions = -1;
+  long Decorations = -1;
+};
+XMotifHints MotifHints(unsigned long long window);
+// The actions the window manager allows on the window (_NET_WM_ALLOWED_ACTIONS),
+// without the prefix: "CLOSE", "MINIMIZE", "MAXIMIZE_HORZ", ...
+std::vector<std::string> AllowedActions(unsigned long long window);

@@ -243,8 +243,14 @@ TEST_F(Controls, ComboBoxIsAChoiceList) {
 }
 
 TEST(QtFileFilter, WritesTheFilterAsQtDoes) {
-  EXPECT_EQ(QtFileFilter(u"Informes (*.qrp)|*.qrp|Texto|*.txt;*.asc"),
-            QStringLiteral("Informes (*.qrp) (*.qrp);;Texto (*.txt *.asc)"));
+  // A description that shows its patterns as Qt reads them gets them once;
+  // one that shows others, or writes them otherwise, gets its own added.
+  EXPECT_EQ(
+      QtFileFilter(u"Informes (*.qrp)|*.qrp|Texto|*.txt;*.asc|Fichero Ascii (*.txt)|*.txt|"
+                   u"Todo (*.txt;*.asc)|*.txt;*.asc|Otros (*.doc)|*.txt"),
+      QStringLiteral(
+          "Informes (*.qrp);;Texto (*.txt *.asc);;Fichero Ascii (*.txt);;Todo (*.txt;*.asc) (*.txt *.asc);;"
+          "Otros (*.doc) (*.txt)"));
   EXPECT_EQ(QtFileFilter(u""), QString());
 }
 

@@ -20,6 +20,12 @@ object FImpresionEtiquetas: TFImpresionEtiquetas
     Top = 0
     Width = 794
     Height = 1123
+    Hint = '37'
+    Frame.Color = clBlack
+    Frame.DrawTop = False
+    Frame.DrawBottom = False
+    Frame.DrawLeft = False
+    Frame.DrawRight = False
     BeforePrint = QuickRepBeforePrint
     DataSet = FEtiquetasLIB.Memdata
     Font.Charset = DEFAULT_CHARSET
@@ -35,46 +41,84 @@ object FImpresionEtiquetas: TFImpresionEtiquetas
       '0'
       '0'
       #39#39)
-    Hint = '37'
     Options = [FirstPageHeader, LastPageFooter]
     Page.Columns = 3
     Page.Orientation = poPortrait
     Page.PaperSize = A4
     Page.Values = (
-      5.000000
-      2970.000000
-      5.000000
-      2100.000000
-      0.000000
-      0.000000
-      0.000000)
+      5.000000000000000000
+      2970.000000000000000000
+      5.000000000000000000
+      2100.000000000000000000
+      0.000000000000000000
+      0.000000000000000000
+      0.000000000000000000)
     PrinterSettings.Copies = 1
+    PrinterSettings.OutputBin = Auto
+    PrinterSettings.Duplex = False
+    PrinterSettings.FirstPage = 0
+    PrinterSettings.LastPage = 0
+    PrinterSettings.UseStandardprinter = False
+    PrinterSettings.UseCustomBinCode = False
+    PrinterSettings.CustomBinCode = 0
+    PrinterSettings.ExtendedDuplex = 0
+    PrinterSettings.UseCustomPaperCode = False
+    PrinterSettings.CustomPaperCode = 0
+    PrinterSettings.PrintMetaFile = False
+    PrinterSettings.PrintQuality = 0
+    PrinterSettings.Collate = 0
+    PrinterSettings.ColorOption = 0
     PrintIfEmpty = True
     ReportTitle = 'Articulos 70x37'
+    SnapToGrid = True
     Units = MM
+    Zoom = 100
+    PrevFormStyle = fsNormal
+    PreviewInitialState = wsNormal
+    PrevInitialZoom = qrZoomToFit
+    PreviewDefaultSaveType = stQRP
+    PreviewLeft = 0
+    PreviewTop = 0
     object DetailBand: TQRBand
       Left = 0
       Top = 0
       Width = 265
       Height = 140
+      Frame.Color = clBlack
+      Frame.DrawTop = False
+      Frame.DrawBottom = False
+      Frame.DrawLeft = False
+      Frame.DrawRight = False
+      AlignToBottom = False
       BeforePrint = DetailBandBeforePrint
       Color = clWhite
+      TransparentBand = False
+      ForceNewColumn = False
+      ForceNewPage = False
       Size.Values = (
-        370.000000
-        700.000000)
+        370.000000000000000000
+        700.000000000000000000)
+      PreCaluculateBandHeight = False
+      KeepOnOnePage = False
       BandType = rbDetail
-      object Codigo: TQRDBText
+      object Text_CODIGO_ARTICULO_x_0: TQRDBText
         Left = 11
         Top = 8
-        Width = 113
-        Height = 17
+        Width = 0
+        Height = 0
+        Frame.Color = clBlack
+        Frame.DrawTop = False
+        Frame.DrawBottom = False
+        Frame.DrawLeft = False
+        Frame.DrawRight = False
         Size.Values = (
-          45.000000
-          30.000000
-          20.000000
-          300.000000)
+          0.000000000000000000
+          29.104166666666670000
+          21.166666666666670000
+          0.000000000000000000)
         Alignment = taLeftJustify
-        AutoSize = False
+        AlignToBand = False
+        AutoSize = True
         AutoStretch = False
         Color = clWhite
         DataSet = FEtiquetasLIB.Memdata
@@ -82,26 +126,32 @@ object FImpresionEtiquetas: TFImpresionEtiquetas
         Font.Charset = DEFAULT_CHARSET
         Font.Color = clBlack
         Font.Height = -11
-        Font.Name = 'DejaVu Sans'
+        Font.Name = 'Arial'
         Font.Style = [fsBold]
         ParentFont = False
-        Transparent = True
-        WordWrap = False
+        Transparent = False
+        WordWrap = True
         FontSize = 8
       end
-      object Precio: TQRDBText
+      object Text_I_M_P_TARIFA1_x_1: TQRDBText
         Tag = 3
-        Left = 125
+        Left = 150
         Top = 6
-        Width = 129
-        Height = 23
+        Width = 0
+        Height = 0
+        Frame.Color = clBlack
+        Frame.DrawTop = False
+        Frame.DrawBottom = False
+        Frame.DrawLeft = False
+        Frame.DrawRight = False
         Size.Values = (
-          60.000000
-          330.000000
-          15.000000
-          340.000000)
-        Alignment = taRightJustify
-        AutoSize = False
+          0.000000000000000000
+          396.875000000000000000
+          15.875000000000000000
+          0.000000000000000000)
+        Alignment = taLeftJustify
+        AlignToBand = False
+        AutoSize = True
         AutoStretch = False
         Color = clWhite
         DataSet = FEtiquetasLIB.Memdata
@@ -109,52 +159,64 @@ object FImpresionEtiquetas: TFImpresionEtiquetas
         Font.Charset = DEFAULT_CHARSET
         Font.Color = clBlack
         Font.Height = -17
-        Font.Name = 'DejaVu Sans'
+        Font.Name = 'Arial'
         Font.Style = [fsBold]
         ParentFont = False
-        Transparent = True
-        WordWrap = False
+        Transparent = False
+        WordWrap = True
         FontSize = 13
       end
-      object Nombre: TQRDBText
+      object Text_NOMBRE_ARTICULO_x_2: TQRDBText
         Left = 11
-        Top = 28
-        Width = 242
-        Height = 30
+        Top = 30
+        Width = 0
+        Height = 0
+        Frame.Color = clBlack
+        Frame.DrawTop = False
+        Frame.DrawBottom = False
+        Frame.DrawLeft = False
+        Frame.DrawRight = False
         Size.Values = (
-          80.000000
-          30.000000
-          75.000000
-          640.000000)
+          0.000000000000000000
+          29.104166666666670000
+          79.375000000000000000
+          0.000000000000000000)
         Alignment = taLeftJustify
-        AutoSize = False
+        AlignToBand = False
+        AutoSize = True
         AutoStretch = False
         Color = clWhite
         DataSet = FEtiquetasLIB.Memdata
         DataField = 'NOMBRE_ARTICULO'
         Font.Charset = DEFAULT_CHARSET
         Font.Color = clBlack
-        Font.Height = -12
-        Font.Name = 'DejaVu Sans'
+        Font.Height = -9
+        Font.Name = 'Arial'
         Font.Style = []
         ParentFont = False
-        Transparent = True
+        Transparent = False
         WordWrap = True
-        FontSize = 9
+        FontSize = 7
       end
-      object CodigoBarras: TQRDBText
+      object Text_C_B_CODIGO_BARRAS_x_3: TQRDBText
         Tag = 2
         Left = 53
-        Top = 60
-        Width = 159
-        Height = 74
+        Top = 56
+        Width = 0
+        Height = 0
+        Frame.Color = clBlack
+        Frame.DrawTop = False
+        Frame.DrawBottom = False
+        Frame.DrawLeft = False
+        Frame.DrawRight = False
         Size.Values = (
-          195.000000
-          140.000000
-          160.000000
-          420.000000)
-        Alignment = taCenter
-        AutoSize = False
+          0.000000000000000000
+          140.229166666666700000
+          148.166666666666700000
+          0.000000000000000000)
+        Alignment = taLeftJustify
+        AlignToBand = False
+        AutoSize = True
         AutoStretch = False
         Color = clWhite
         DataSet = FEtiquetasLIB.Memdata
@@ -165,8 +227,8 @@ object FImpresionEtiquetas: TFImpresionEtiquetas
         Font.Name = 'EAN-13 Half Height'
         Font.Style = []
         ParentFont = False
-        Transparent = True
-        WordWrap = False
+        Transparent = False
+        WordWrap = True
         FontSize = 28
       end
     end
