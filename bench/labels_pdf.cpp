@@ -10,7 +10,11 @@
 //   floor     this program with --floor: the same labels drawn straight with
 //             Qt's PDF writer and nothing else (bench/labels_pdf/Floor.h);
 //   glabels   glabels-3-batch on bench/labels_pdf/articulos-3x8.glabels and
-//             the CSV of the same records, at 2,400 labels.
+//             the CSV of the same records, at 2,400 labels;
+//   engine, engine-srv  this program with --engine on 24 labels, embedded
+//             and through the server: the window's database work alone
+//             (bench/labels_pdf/EngineAlone.h), what the fixed cost cannot
+//             go below.
 // The host prints as a user does: "&Imprimir" on the format
 // tools/pellucorhost/formats/EtqArt_Articulos 70x37.dfm, the start cell row 1,
 // column 1, the PDF printer. For the fixed cost it shows the label window on
@@ -21,7 +25,8 @@
 //   whole print     time at 2,400 over the floor's;
 //   24,000 / 2,400  the project's time at 24,000 over its time at 2,400.
 // Then every PDF is read back (bench/labels_pdf/SheetCheck.h). Rounds:
-// LABELS_PDF_RUNS (default 5); LABELS_PDF_KEEP keeps the work folder. Run it
+// LABELS_PDF_RUNS (default 5), after one that is not counted;
+// LABELS_PDF_KEEP keeps the work folder. Run it
 // under taskset to pin it: the programs it starts inherit the cores.
 
 #include <fcntl.h>
@@ -45,6 +50,7 @@
 
 #include "bench/BenchSupport.h"
 #include "bench/labels_pdf/ArticleRecords.h"
+#include "bench/labels_pdf/EngineAlone.h"
 #include "bench/labels_pdf/Floor.h"
 #include "bench/labels_pdf/SheetCheck.h"
 #include "platform/data/FbScriptSession.h"
@@ -202,6 +208,14 @@ struct Sheets {
     env.insert(login.begin(), login.end());
     return Run(args, env, dir, dir / (way + ".log"));
   }
+  // `names`: the folder of the ICU names the library registers (PrepareEmbeddedEngine), for the same engine
+  // start.
+  double Engine(const fs::path& self, const std::string& way, const std::string& database,
+                std::map<std::string, std::string> env, const fs::path& names) const {
+    if (fs::exists(names)) env["LD_LIBRARY_PATH"] = names.string();
+    return Run({self.string(), "--engine", database, (dir / "host.sql").string()}, env, dir,
+               dir / (way + ".log"));
+  }
   double Floor(const fs::path& self) const {
     return Run({self.string(), "--floor", csv.string(), (dir / "floor.pdf").string()},
                {{"QT_QPA_PLATFORM", "offscreen"}, {"XDG_RUNTIME_DIR", (dir / "runtime").string()}}, dir,
@@ -259,6 +273,7 @@ void PrintRatio(const char* what, Rounds::Spread s, double target = 0) {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--floor") return RunFloor(argc, argv);
+  if (argc > 1 && std::string(argv[1]) == "--engine") return RunEngineAlone(argc, argv);
   const int runs =
       std::max(1, std::atoi(std::getenv("LABELS_PDF_RUNS") ? std::getenv("LABELS_PDF_RUNS") : "5"));
   const bool glabels = Have("glabels-3-batch");
@@ -287,11 +302,13 @@ int main(int argc, char** argv) {
 
   Rounds rounds;
   bool ok = true;
+  int round = -1;
   const auto add = [&](const std::string& way, int labels, double t) {
     ok = ok && t > 0;
-    rounds.Add(way, labels, t);
+    if (round >= 0) rounds.Add(way, labels, t);
   };
-  for (int round = 0; round < runs; ++round) {
+  // Round -1 warms the caches (files, fonts, the server's pages) and is not counted.
+  for (; round < runs; ++round) {
     for (const auto& s : sizes) {
       const bool print = s->labels != kFew;
       add("embedded", s->labels, s->Project(host, "embedded", (s->dir / "host.fdb").string(), {}, print));
@@ -300,6 +317,13 @@ int main(int argc, char** argv) {
             s->Project(host, "server", server->DatabaseName(s->dir / "server.fdb"), login, print));
       add("floor", s->labels, s->Floor(self));
       if (glabels && s->labels == kSmall) add("glabels", s->labels, s->Glabels());
+      if (s->labels == kFew) {
+        const fs::path names = host.parent_path() / "pellucor-icu";
+        add("engine", s->labels, s->Engine(self, "engine", (s->dir / "host.fdb").string(), {}, names));
+        if (server)
+          add("engine-srv", s->labels,
+              s->Engine(self, "engine-srv", server->DatabaseName(s->dir / "server.fdb"), login, names));
+      }
     }
   }
   if (!ok) std::printf("a run failed: see the logs in %s\n", work.c_str());
@@ -329,6 +353,11 @@ int main(int argc, char** argv) {
     PrintRatio("cost per label, server / floor",
                rounds.Over(ratio(perLabel("server"), perLabel("floor")), r));
   }
+  PrintRatio("the engine alone on 24 labels, embedded / floor (24 labels)",
+             rounds.Over(ratio(at("engine", kFew), at("floor", kFew)), r));
+  if (server)
+    PrintRatio("the engine alone on 24 labels, server / floor (24 labels)",
+               rounds.Over(ratio(at("engine-srv", kFew), at("floor", kFew)), r));
   PrintRatio("time 24,000 / time 2,400, embedded",
              rounds.Over(ratio(at("embedded", kLarge), at("embedded", kSmall)), r), 10.5);
   PrintRatio("whole print embedded at 2,400 / floor at 2,400",
