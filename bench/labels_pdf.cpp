@@ -52,6 +52,7 @@
 #include "bench/labels_pdf/ArticleRecords.h"
 #include "bench/labels_pdf/EngineAlone.h"
 #include "bench/labels_pdf/Floor.h"
+#include "bench/labels_pdf/LabelSheet.h"
 #include "bench/labels_pdf/SheetCheck.h"
 #include "platform/data/FbScriptSession.h"
 #include "tests/support/FirebirdServer.h"
@@ -63,9 +64,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kColumns = 3;
-constexpr int kRows = 8;
-constexpr int kPerPage = kColumns * kRows;
+using label_sheet::kColumns;
+using label_sheet::kPerPage;
+using label_sheet::kRows;
 constexpr int kFew = kPerPage, kSmall = 2400, kLarge = 24000;
 const fs::path kSource = PROJECT_SOURCE_DIR;
 const fs::path kFormat = kSource / "tools" / "pellucorhost" / "formats" / "EtqArt_Articulos 70x37.dfm";

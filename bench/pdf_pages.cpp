@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/labels_pdf/LabelSheet.h"
 #include "common/Uutilidades.h"
 #include "platform/report/QRFonts.h"
 #include "platform/report/QRPage.h"
@@ -41,8 +42,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kColumns = 3, kPerPage = 24;
+using namespace label_sheet;
 
 struct Label {
   QString codigo, nombre, precio, barras;
@@ -64,19 +64,6 @@ std::vector<Label> Sheet() {
                       QString::fromLatin1(EncodeEANBarcode(AnsiString(digits.c_str())).c_str())});
   }
   return labels;
-}
-
-// Where a label's texts go on its cell, in millimetres, as the format places them.
-struct Box {
-  double left, top, width, height;
-};
-constexpr Box kCode{3, 2, 30, 4.5}, kPrice{33, 1.5, 34, 6}, kName{3, 7.5, 64, 8}, kBars{14, 16, 42, 19.5};
-
-double CellLeft(int slot) {
-  return (slot % kColumns) * 70.0;
-}
-double CellTop(int slot) {
-  return 0.5 + (slot / kColumns) * 37.0;
 }
 
 QRPage ProjectPage(const std::vector<Label>& labels) {
@@ -131,22 +118,11 @@ void BM_BlankPage(benchmark::State& state) {
 void BM_QtDrawText(benchmark::State& state) {
   const std::vector<Label> labels = Sheet();
   Writer w(Work() / "drawtext.pdf");
-  const auto font = [](const char* family, double points, bool bold) {
-    QFont f(QString::fromLatin1(family));
-    f.setPixelSize(static_cast<int>(points * 2540 / 72 + 0.5));
-    f.setBold(bold);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    f.setStyleStrategy(QFont::PreferNoShaping);
-    f.setKerning(false);
-    return f;
-  };
-  const QFont code = font("DejaVu Sans", 8, true), price = font("DejaVu Sans", 13, true),
-              name = font("DejaVu Sans", 9, false), bars = font("EAN-13 Half Height", 28, false);
+  const QFont code = Font("DejaVu Sans", 8, true), price = Font("DejaVu Sans", 13, true),
+              name = Font("DejaVu Sans", 9, false), bars = Font("EAN-13 Half Height", 28, false);
   const auto draw = [&](const QFont& f, int slot, const Box& b, int flags, const QString& text) {
     w.painter.setFont(f);
-    w.painter.drawText(
-        QRectF((CellLeft(slot) + b.left) * 100, (CellTop(slot) + b.top) * 100, b.width * 100, b.height * 100),
-        flags | Qt::AlignTop, text);
+    w.painter.drawText(Hundredths(slot, b), flags | Qt::AlignTop, text);
   };
   for (auto _ : state) {
     for (int slot = 0; slot < kPerPage; ++slot) {

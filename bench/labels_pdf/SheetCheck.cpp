@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <map>
 
+#include "bench/labels_pdf/LabelSheet.h"
 #include "tests/support/ExternalPrograms.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-constexpr int kColumns = 3, kRows = 8, kPerPage = kColumns * kRows;
-constexpr double kWidthMm = 70, kHeightMm = 37, kTopMm = 0.5;
+using namespace label_sheet;
 constexpr int kDpi = 300;
 
 int PageCount(const std::filesystem::path& pdf) {

@@ -5,9 +5,7 @@
 // label in the wrong cell, a shifted sheet or a missing symbol shows) and
 // its texts (code, name with its accents, "price €"), with poppler's
 // pdfinfo, pdftoppm and pdftotext and zbar's zbarimg.
-//
-// The sheet: A4, 3 columns by 8 rows of 70 x 37 mm from 0.5 mm below the top
-// edge, filled row by row: the sheet of bench/labels_pdf/articulos-3x8.glabels.
+// The sheet is that of bench/labels_pdf/LabelSheet.h.
 
 #include <filesystem>
 #include <string>
