@@ -1,7 +1,11 @@
 #include "platform/data/FbClient.h"
 
+#include <dlfcn.h>
 #include <signal.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
@@ -39,6 +43,32 @@ void KeepTerminationSignals() {
     return !Failed(status);
   }();
   (void)kept;
+}
+
+void PrepareEmbeddedEngine() {
+  static const bool prepared = [] {
+    namespace fs = std::filesystem;
+    Dl_info self{};
+    if (dladdr(reinterpret_cast<void*>(&PrepareEmbeddedEngine), &self) == 0 || self.dli_fname == nullptr)
+      return false;
+    std::error_code ec;
+    const fs::path folder = fs::path(self.dli_fname).parent_path() / "pellucor-icu";
+    void* icu = nullptr;
+    for (const fs::directory_entry& link : fs::directory_iterator(folder, ec)) {
+      if (icu == nullptr) {
+        // Loading it here would map it and unmap it again for every name: worse than the engine's misses.
+        const fs::path target = fs::canonical(link.path(), ec);
+        if (ec || (icu = dlopen(target.c_str(), RTLD_LAZY | RTLD_NOLOAD)) == nullptr) return false;
+      }
+      const std::string name = link.path().filename().string();
+      void* named = dlopen(name.c_str(), RTLD_LAZY);
+      if (named != nullptr) dlclose(named);
+      if (named != icu) break;  // the run path does not lead to the folder, or the link to that ICU
+    }
+    if (icu != nullptr) dlclose(icu);
+    return icu != nullptr;
+  }();
+  (void)prepared;
 }
 
 bool Failed(const ISC_STATUS* status) { return status[0] == 1 && status[1] != 0; }

@@ -22,6 +22,20 @@ bool Failed(const ISC_STATUS* status);
 // action, the process now ends once the engine has closed its databases.
 void KeepTerminationSignals();
 
+// Called before a database file is attached with the embedded engine (a
+// bare path). The engine looks for ICU by trying some 470 library names in
+// turn (libicuuc.so.4_19, ...) until it meets the system's; every miss reads
+// the loader's cache (/etc/ld.so.cache) and unmaps it again, and every unmap
+// flushes the translation buffers of the cores the process ran on: most of
+// the engine's start, half a second and more on a virtual machine. The
+// folder pellucor-icu beside the object that holds this code links the
+// names tried before the system's to the system's ICU, which Qt has loaded
+// already; opened once through the object's run path, each becomes a name
+// of that loaded library, so that the engine's tries find it at once, reject
+// it (its symbols carry another version) and go on, with nothing read or
+// unmapped. Without the folder, or with that ICU not loaded, it does nothing.
+void PrepareEmbeddedEngine();
+
 // A parameter block: a version byte, then items.
 class ParamBlock {
  public:

@@ -85,6 +85,8 @@ void TIBDatabase::Attach() {
   ISC_STATUS_ARRAY status{};
   isc_db_handle handle = 0;
   fbclient::KeepTerminationSignals();
+  // "server:path" and "server/port:path" go to a server; anything else opens the file in this process.
+  if (path.front() == '/' || path.find(':') == std::string::npos) fbclient::PrepareEmbeddedEngine();
   isc_attach_database(status, 0, path.c_str(), &handle, dpb.Length(), dpb.Data());
   fbclient::Check(status);
   handle_ = handle;

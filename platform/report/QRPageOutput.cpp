@@ -59,6 +59,7 @@ QImage QRPageOutput::RenderImage(const QRPage& page, double dpi) {
 }
 
 void QRPageOutput::Print(QPrinter& printer, const std::vector<QRPage>& pages, const QRPageRange& range) {
+  QRPdfDocument::KeepPageBuffersInHeap();
   // Copies and collation are laid out here, so the driver prints each page once.
   printer.setCopyCount(1);
   printer.setFullPage(true);

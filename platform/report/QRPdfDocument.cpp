@@ -2,6 +2,7 @@
 
 #include <QPdfWriter>
 #include <QString>
+#include <cstdlib>
 #include <system_error>
 
 #include "platform/report/QRPageOutput.h"
@@ -20,10 +21,23 @@ std::filesystem::path QRPdfDocument::TemporaryPath(const std::filesystem::path& 
   return temp;
 }
 
+void QRPdfDocument::KeepPageBuffersInHeap() {
+  // glibc's allocator serves blocks at or above its mmap threshold with mmap
+  // and, when such a block is freed, raises the threshold to its size (up to
+  // 32 MiB) and the heap's trim threshold to twice that. A block just under
+  // the cap, freed untouched, costs one mapping; the page buffers (16 MiB
+  // each) then come from the heap and their 32 MiB stay below the trim
+  // threshold, so the heap is neither cut back nor grown again at each page.
+  constexpr std::size_t kJustUnderTheCap = 31u << 20;
+  void* volatile block = std::malloc(kJustUnderTheCap);
+  std::free(block);
+}
+
 QRPdfDocument::QRPdfDocument(std::filesystem::path path, const UnicodeString& title)
     : path_(std::move(path)),
       temp_(TemporaryPath(path_)),
       writer_(std::make_unique<QPdfWriter>(QString::fromStdString(temp_.string()))) {
+  KeepPageBuffersInHeap();
   // One set-up for the whole document; a page layout is set again only when
   // a page's size differs from the one before.
   writer_->setResolution(kResolution);

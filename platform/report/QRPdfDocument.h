@@ -33,6 +33,16 @@ class QRPdfDocument {
   // The name the document is written under until Finish.
   static std::filesystem::path TemporaryPath(const std::filesystem::path& path);
 
+  // Qt's PDF engine reads each page's content into a buffer of 10 MB (some
+  // 16 MiB as allocated) and compresses it into another, whatever the page
+  // holds. With the allocator's usual thresholds the heap grows by those
+  // 32 MiB and is cut back again at every page; the page faults and the
+  // flushes of the cores' translation buffers that this costs are most of
+  // the engine's time on a virtual machine (2 ms of a blank page). This
+  // keeps them in the heap for the rest of the process; a document calls
+  // it, and so does printing, which goes through the same engine.
+  static void KeepPageBuffersInHeap();
+
  private:
   [[noreturn]] void Fail();
 
