@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "platform/data/FbReplyWatch.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/StrUtils.h"
@@ -56,6 +57,8 @@ std::string Message(const ISC_STATUS* status) {
 }
 
 void Check(const ISC_STATUS* status) {
+  // A server that stopped answering: its own error, not the broken connection's.
+  ReplyWatch::CheckAnswered();
   if (!Failed(status)) return;
   const std::string message = Message(status);
   // Object names in messages come in the connection's character set or in UTF-8.

@@ -32,13 +32,12 @@ std::string Lower(std::string s) {
   return s;
 }
 
-int Seconds(const std::string& text) {
+int Seconds(const std::string& text, int fallback) {
   char* end = nullptr;
   errno = 0;
   const long value = std::strtol(text.c_str(), &end, 10);
   const bool whole = !text.empty() && end != nullptr && *end == '\0' && errno == 0;
-  return whole && value >= 1 && value <= 3600 ? static_cast<int>(value)
-                                              : TDatabaseCredentials::kDefaultConnectTimeout;
+  return whole && value >= 1 && value <= 3600 ? static_cast<int>(value) : fallback;
 }
 
 }  // namespace
@@ -57,6 +56,7 @@ std::string TDatabaseCredentials::SettingsFile() {
 TDatabaseCredentials TDatabaseCredentials::Load() {
   TDatabaseCredentials c;
   std::string timeout;
+  std::string replyTimeout;
   const std::string path = SettingsFile();
   if (!path.empty()) {
     std::ifstream in(path, std::ios::binary);
@@ -80,12 +80,16 @@ TDatabaseCredentials TDatabaseCredentials::Load() {
         c.password_ = value;
       else if (key == "connect_timeout")
         timeout = value;
+      else if (key == "reply_timeout")
+        replyTimeout = value;
     }
   }
   if (HasEnv("PELLUCOR_DB_USER")) c.userName_ = Env("PELLUCOR_DB_USER");
   if (HasEnv("PELLUCOR_DB_PASSWORD")) c.password_ = Env("PELLUCOR_DB_PASSWORD");
   if (HasEnv("PELLUCOR_DB_CONNECT_TIMEOUT")) timeout = Env("PELLUCOR_DB_CONNECT_TIMEOUT");
-  if (!timeout.empty()) c.connectTimeout_ = Seconds(timeout);
+  if (HasEnv("PELLUCOR_DB_REPLY_TIMEOUT")) replyTimeout = Env("PELLUCOR_DB_REPLY_TIMEOUT");
+  if (!timeout.empty()) c.connectTimeout_ = Seconds(timeout, kDefaultConnectTimeout);
+  if (!replyTimeout.empty()) c.replyTimeout_ = Seconds(replyTimeout, kDefaultReplyTimeout);
   return c;
 }
 
@@ -95,4 +99,6 @@ void TDatabaseCredentials::ApplyTo(TIBDatabase& database) const {
   if (!password_.empty()) database.Params()->SetValues(u"password", Utf8ToUnicode(password_));
   // Without it a server that does not answer holds the caller for minutes.
   database.Params()->SetValues(u"connect_timeout", IntToStr(connectTimeout_));
+  // Nor, once connected, a server that stops answering.
+  database.Params()->SetValues(u"reply_timeout", IntToStr(replyTimeout_));
 }
