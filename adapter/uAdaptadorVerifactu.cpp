@@ -27,8 +27,30 @@ String TimeStamp() { return FormatDateTime(u"dd/mm/yyyy hh:nn:ss", Now()); }
 
 String Decimal(int value) { return Utf8ToUnicode(std::to_string(value)); }
 
-// The system's reason, in the language and the character set of its locale.
+// Why a file could not be written, in the log's language for the reasons a
+// log meets; any other as the system words it.
 String SystemReason(int err) {
+  switch (err) {
+    case ENOSPC:
+      return u"No queda espacio en el dispositivo";
+    case EDQUOT:
+      return u"Se ha excedido la cuota de disco";
+    case EROFS:
+      return u"Sistema de ficheros de sólo lectura";
+    case EACCES:
+    case EPERM:
+      return u"Permiso denegado";
+    case ENOENT:
+      return u"No existe el fichero o el directorio";
+    case ENOTDIR:
+      return u"No es un directorio";
+    case EISDIR:
+      return u"Es un directorio";
+    case EIO:
+      return u"Error de entrada/salida";
+    default:
+      break;
+  }
   const std::string text = std::strerror(err);
   return IsValidUtf8(text) ? Utf8ToUnicode(text) : AnsiToUnicode(text);
 }

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -144,9 +142,8 @@ TEST(AdaptadorLog, ATrailingSeparatorOnTheBaseFolderStillFindsTheLog) {
 }
 
 // What the screen shows, once, when the log cannot be written.
-String CannotWrite(const fs::path& log, int err) {
-  return u"Error: No se puede escribir en el fichero de registro " + W(log) + u": " +
-         Utf8ToUnicode(std::strerror(err));
+String CannotWrite(const fs::path& log, const char16_t* reason) {
+  return u"Error: No se puede escribir en el fichero de registro " + W(log) + u": " + reason;
 }
 
 TEST(AdaptadorLog, WithoutALogFolderLinesStillReachTheScreenWhichSaysSoOnce) {
@@ -157,7 +154,8 @@ TEST(AdaptadorLog, WithoutALogFolderLinesStillReachTheScreenWhichSaysSoOnce) {
   auto work = run.Make();
   work->WriteLog(u"uno");
   work->WriteLog(u"dos");
-  EXPECT_EQ(run.view.Log, (std::vector<String>{u"uno", CannotWrite(run.log, ENOTDIR), u"dos"}));
+  EXPECT_EQ(run.view.Log,
+            (std::vector<String>{u"uno", CannotWrite(run.log, u"No es un directorio"), u"dos"}));
   EXPECT_EQ(ReadBytes(run.base.string()), "no soy una carpeta");
 }
 
@@ -191,7 +189,8 @@ TEST_P(LogFileSystemFault, IsToldOnceOnTheScreenAndTheRunGoesOn) {
   }
   ASSERT_EQ(lines.size(), 6u) << o.error;
   EXPECT_NE(lines[0].find("Comienzo proceso"), std::string::npos);
-  EXPECT_EQ(lines[1], U8(CannotWrite(run.log, full ? ENOSPC : EROFS)));
+  EXPECT_EQ(lines[1], U8(CannotWrite(run.log, full ? u"No queda espacio en el dispositivo"
+                                                   : u"Sistema de ficheros de sólo lectura")));
   EXPECT_EQ(lines[5], "Reports modificados: 0");
   EXPECT_EQ(o.error.substr(end + 3), old) << "the log as the file system kept it";
 }
