@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <string>
 
@@ -21,11 +22,17 @@ namespace fbclient {
 namespace {
 
 constexpr size_t kMaxSockets = 8;
+constexpr long long kClockSlackMs = 20;
 
-// What the signal handler works on; written only while no timer is armed.
+// What the signal handler works on. The handler runs on the thread that
+// waits (the timer signals that thread), so it sees what this thread wrote
+// before it set `active`.
 struct Armed {
-  volatile sig_atomic_t active = 0;
+  volatile sig_atomic_t active = 0;  // an operation is under way
   volatile sig_atomic_t expired = 0;
+  volatile sig_atomic_t timerArmed = 0;
+  std::atomic<long long> fireMs{0};   // when the armed timer fires
+  std::atomic<long long> startMs{0};  // when the operation under way began
   size_t count = 0;
   int fds[kMaxSockets] = {};
   ino_t inodes[kMaxSockets] = {};
@@ -73,6 +80,23 @@ void ShutDownConnection() {
 struct sigaction gPrevious {};
 timer_t gTimer{};
 bool gHaveTimer = false;
+
+// A clock read that costs no system call; milliseconds are plenty here.
+long long NowMs() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+bool ArmIn(long long ms) {
+  itimerspec spec{};
+  spec.it_value.tv_sec = static_cast<time_t>(ms / 1000);
+  spec.it_value.tv_nsec = static_cast<long>(ms % 1000) * 1000000;
+  if (::timer_settime(gTimer, 0, &spec, nullptr) != 0) return false;
+  gArmed.fireMs.store(NowMs() + ms, std::memory_order_relaxed);
+  gArmed.timerArmed = 1;
+  return true;
+}
 pthread_t gTimerThread{};
 
 // A real-time signal that nothing else of the system uses (valgrind takes
@@ -84,7 +108,14 @@ int TimerSignal() {
 
 void OnTimer(int signal, siginfo_t* info, void* context) {
   if (info != nullptr && info->si_code == SI_TIMER && info->si_value.sival_ptr == &gArmed) {
+    gArmed.timerArmed = 0;
+    // Between operations the timer rests until the next one arms it.
     if (gArmed.active == 0) return;
+    // Armed by an earlier operation: the one under way gets its whole time.
+    // The coarse clock may lag the timer by a tick.
+    const long long bound = gArmed.seconds * 1000LL;
+    const long long waited = NowMs() - gArmed.startMs.load(std::memory_order_relaxed);
+    if (waited + kClockSlackMs < bound && ArmIn(bound - waited)) return;
     ShutDownConnection();
     gArmed.expired = 1;
     return;
@@ -113,6 +144,7 @@ bool TimerForThisThread() {
   if (gHaveTimer && pthread_equal(gTimerThread, pthread_self())) return true;
   if (gHaveTimer) ::timer_delete(gTimer);
   gHaveTimer = false;
+  gArmed.timerArmed = 0;
   sigevent event{};
   event.sigev_notify = SIGEV_THREAD_ID;
   event.sigev_signo = TimerSignal();
@@ -191,10 +223,17 @@ ReplyWatch::Operation::Operation(ReplyWatch* watch) {
   gArmed.fdLimit = watch->fdLimit_;
   gArmed.seconds = watch->seconds_;
   gArmed.expired = 0;
+  gArmed.startMs.store(NowMs(), std::memory_order_relaxed);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   gArmed.active = 1;
-  itimerspec spec{};
-  spec.it_value.tv_sec = watch->seconds_;
-  if (::timer_settime(gTimer, 0, &spec, nullptr) != 0) {
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  // Operations come by the thousand (one per fetched row): the timer armed
+  // for an earlier one is left running, and its signal gives the operation
+  // under way the rest of its time. A system call only now and then.
+  const long long bound = watch->seconds_ * 1000LL;
+  const bool armedInTime = gArmed.timerArmed != 0 &&
+                           gArmed.fireMs.load(std::memory_order_relaxed) <= gArmed.startMs.load() + bound;
+  if (!armedInTime && !ArmIn(bound)) {
     gArmed.active = 0;
     return;
   }
@@ -203,9 +242,6 @@ ReplyWatch::Operation::Operation(ReplyWatch* watch) {
 
 ReplyWatch::Operation::~Operation() {
   if (!armed_) return;
-  const itimerspec off{};
-  // A signal of this timer reaches this thread before the call returns.
-  ::timer_settime(gTimer, 0, &off, nullptr);
   gArmed.active = 0;
   gArmed.expired = 0;
 }

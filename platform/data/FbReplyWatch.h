@@ -11,10 +11,12 @@
 // timeouts do not reach a poll, and fb_cancel_operation has to come from
 // another thread, of which this system has none. So the connection's own
 // sockets are noted when it is made, and each operation that may wait on the
-// server runs under a timer of its own: when it fires, a signal handler shuts
-// those sockets down (which is safe in a handler), the library's wait ends
-// with its network error, and the operation raises "The database server did
-// not answer within N seconds". While the attach runs its socket is not known
+// server runs under a timer: when an operation has waited for its bound, a
+// signal handler shuts those sockets down (which is safe in a handler), the
+// library's wait ends with its network error, and the operation raises "The
+// database server did not answer within N seconds". One timer serves every
+// operation, re-armed from its own signal, so that an operation (one per
+// fetched row) costs a clock read and no system call. While the attach runs its socket is not known
 // yet: the handler then shuts down the connected TCP sockets that the process
 // did not have before the attach.
 
