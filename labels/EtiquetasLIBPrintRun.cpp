@@ -34,14 +34,11 @@ class RunScope {
   TFEtiquetasLIB& window_;
 };
 
-// Labels of one column of a page: the usable length over the label height.
-// A column of a million labels or more is no sheet: its blank records would
-// never end, so it counts none.
-int RowsPerPage(const TQuickRep& report, const TQRCustomBand* detail) {
-  if (detail == nullptr) return 0;
-  const TQRPage& page = report.Page();
-  const int rows =
-      QRLabelSheet::RowsThatFit(Mm(page.Length() - 2 * page.TopMargin()), Mm(detail->Size().Height()));
+// Labels of one column of a page, as the engine prints them. A column of a
+// million labels or more is no sheet: its blank records would never end, so
+// it counts none.
+int RowsPerPage(const TQuickRep& report) {
+  const int rows = QRLabelSheet::DetailRowsPerColumn(report);
   return rows < 1000000 ? rows : 0;
 }
 
@@ -55,9 +52,7 @@ void RunLabelReport(TFImpresionEtiquetas& form, TInformes& informes) {
     labels->First();
     for (int i = 0; i < form.FBlankCount && !labels->IsEmpty(); ++i) labels->Delete();
     form.FBlankCount = 0;
-    const long long n =
-        static_cast<long long>(form.FStartColumn - 1) * RowsPerPage(*report, form.DetailBand) +
-        form.FStartRow;
+    const long long n = static_cast<long long>(form.FStartColumn - 1) * RowsPerPage(*report) + form.FStartRow;
     labels->First();
     for (long long i = 1; i < n; ++i) {
       labels->Insert();

@@ -31,6 +31,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TAction.h"
 #include "platform/ui/TActionList.h"
+#include "platform/ui/TCustomEdit.h"
 
 TFEtiquetasLIB* FEtiquetasLIB = nullptr;
 
@@ -48,10 +49,6 @@ int CurrentRoundMode() {
 
 void SetRoundMode(int mode) {
   std::fesetround(kRoundModes[mode >= 0 && mode < 4 ? mode : 0]);
-}
-
-QString Q(const AnsiString& text) {
-  return QString::fromStdU16String(text.ToUnicode());
 }
 
 }  // namespace
@@ -225,7 +222,7 @@ void TFEtiquetasLIB::LVEtiquetasSelectItem(QTreeWidgetItem* item, bool selected)
   if (FIniEtiquetas == nullptr) return;
   const bool isDefault =
       selected && item != nullptr &&
-      AnsiString::FromUnicode(item->text(0).toStdU16String()) == FIniEtiquetas->GetDefaultFormat();
+      AnsiString::FromUnicode(FromQString(item->text(0))) == FIniEtiquetas->GetDefaultFormat();
   cbPredeterminado->setChecked(isDefault);
 }
 
@@ -274,7 +271,7 @@ void TFEtiquetasLIB::RefreshFormatList() {
   for (int i = 0; i < formats.Count(); ++i) {
     const AnsiString name = AnsiString::FromUnicode(formats.Names(i));
     auto* item = new QTreeWidgetItem(LVEtiquetas);
-    item->setText(0, Q(name));
+    item->setText(0, ToQString(name.ToUnicode()));
     std::unique_ptr<TPaginaEtiqueta> page;
     try {
       page = ReadPageRecordFromFile(formats.ValueFromIndex(i), FPrinter, FLabelDataSet, *FImpresionEtiquetas);
@@ -282,14 +279,12 @@ void TFEtiquetasLIB::RefreshFormatList() {
       // A file that cannot be read is listed with the values of a fresh record.
       page = std::make_unique<TPaginaEtiqueta>();
     }
-    item->setText(1, Q(AnsiString(std::to_string(page->FColumns).c_str()) + " x " +
-                       AnsiString(std::to_string(page->FRows).c_str())));
-    item->setText(2, Q(FormatFloat(mask, page->FLabelWidth)));
-    item->setText(3, Q(FormatFloat(mask, page->FLabelHeight)));
+    item->setText(1, ToQString(IntToStr(page->FColumns) + u" x " + IntToStr(page->FRows)));
+    item->setText(2, ToQString(FormatFloat(mask, page->FLabelWidth).ToUnicode()));
+    item->setText(3, ToQString(FormatFloat(mask, page->FLabelHeight).ToUnicode()));
     const int type = page->FPageType;
-    item->setText(4, type >= 0 && type < FPageSizeNames->Count()
-                         ? QString::fromStdU16String(FPageSizeNames->Strings(type))
-                         : QString());
+    item->setText(4, type >= 0 && type < FPageSizeNames->Count() ? ToQString(FPageSizeNames->Strings(type))
+                                                                 : QString());
     page.reset();
     if (name == defaultFormat) item->setSelected(true);
   }
@@ -316,7 +311,7 @@ int TFEtiquetasLIB::SelectedRow() const {
 
 AnsiString TFEtiquetasLIB::SelectedCaption() const {
   return FSelectedItem == nullptr ? AnsiString()
-                                  : AnsiString::FromUnicode(FSelectedItem->text(0).toStdU16String());
+                                  : AnsiString::FromUnicode(FromQString(FSelectedItem->text(0)));
 }
 
 void TFEtiquetasLIB::SelectRow(int index) {
@@ -333,7 +328,7 @@ int TFEtiquetasLIB::RowCount() const {
 
 UnicodeString TFEtiquetasLIB::RowText(int row, int column) const {
   const QTreeWidgetItem* item = LVEtiquetas->topLevelItem(row);
-  return item == nullptr ? UnicodeString() : item->text(column).toStdU16String();
+  return item == nullptr ? UnicodeString() : FromQString(item->text(column));
 }
 
 TComponent* TFEtiquetasLIB::ComponentRoot() const {

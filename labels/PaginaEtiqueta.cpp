@@ -169,11 +169,13 @@ std::unique_ptr<TPaginaEtiqueta> ReadPageRecordFromFile(const UnicodeString& fil
   record->SetLabelWidth(
       (record->FPageWidth - 2 * record->FSideMargin - (record->FColumns - 1) * page.ColumnSpace()) /
       record->FColumns);
-  const double usableHeight = record->FPageHeight - 2 * record->FTopMargin;
-  // None that fits is stored as one row.
-  record->SetRows(QRLabelSheet::RowsThatFit(Mm(usableHeight), Mm(record->FLabelHeight)));
+  // Rows as the page prints them: down to the page's own bottom margin, which
+  // a format made by hand or elsewhere may hold unlike its top one. None that
+  // fits is stored as one row.
+  const Mm column = QRLabelSheet::FirstColumnLength(*report);
+  record->SetRows(QRLabelSheet::RowsThatFit(column, Mm(record->FLabelHeight)));
   record->SetHorizontalPitch(page.ColumnSpace() + record->FLabelWidth);
-  record->SetVerticalPitch(usableHeight / record->FRows);
+  record->SetVerticalPitch(column.Value / record->FRows);
   record->FQuickRep = report;
   record->FModifiable = form.Tag() != 1;
   return record;

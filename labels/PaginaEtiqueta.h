@@ -14,7 +14,9 @@
 //   FLabelWidth/Height   the detail band's Size; the height also as the report's Hint
 //   FRows, FVerticalPitch   not stored: derived again on reading
 // Labels print as detail bands stacked without a gap, so the rows are the
-// bands that fit between the top and bottom margins.
+// bands that the page's first column holds as QRLabelSheet counts it: down
+// to the page's own bottom margin, which a file made elsewhere may hold
+// unlike its top one (a record written back gives it the top one).
 //
 // Page types: 0 A4, 1 A4 landscape, 2 A5, 3 A5 landscape, 4 B5, 5 a size of
 // its own (Custom paper).

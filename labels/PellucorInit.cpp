@@ -18,36 +18,7 @@ void RegisterLabelFormatClasses() {
   RegisterReportStreaming();
   if (RegisterLabelReportFormStreaming) RegisterLabelReportFormStreaming();
 
-  static const char* const kClasses[] = {
-      "TFloatField",
-      "TDateTimeField",
-      "TIBStringField",
-      "TIntegerField",
-      "TIBQuery",
-      "TDataSource",
-      "TFImpresionEtiquetas",
-      "TQRExpr",
-      "TQRLabel",
-      "TQRDBText",
-      "TQRShape",
-      "TQRGroup",
-      "TQRSubDetail",
-      "TQRBand",
-      "TQuickRep",
-      "TQRSysData",
-      "TQRStringsBand",
-      "TQRChildBand",
-      "TQRMemo",
-      "TQRExprMemo",
-      "TQRRichText",
-      "TQRDBRichText",
-      "TQRShape",
-      "TQRImage",
-      "TQRDBImage",
-      "TQRCompositeReport",
-      "TJvMemoryData",
-  };
-  for (const char* name : kClasses)
+  for (const char* name : kLabelFormatClasses)
     if (FindClassInfo(name)) RegisterClass(name);
 }
 

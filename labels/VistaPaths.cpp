@@ -1,62 +1,17 @@
 #include "labels/VistaPaths.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
+
+#include "platform/rtl/ShellFolders.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? std::string(v) : std::string();
-}
-
-std::string Home() {
-  return Env("HOME");
-}
-
-// An XDG base folder: the variable when it holds an absolute path, else the
-// default below the home folder (empty without a home).
-std::string XdgFolder(const char* variable, const char* belowHome) {
-  const std::string v = Env(variable);
-  if (!v.empty() && v.front() == '/') return v;
-  const std::string home = Home();
-  return home.empty() ? std::string() : home + "/" + belowHome;
-}
-
-// The documents folder named in the user's user-dirs.dirs
-// (XDG_DOCUMENTS_DIR="$HOME/Documentos"), else ~/Documents.
-std::string XdgDocuments() {
-  const std::string home = Home();
-  const std::string config = XdgFolder("XDG_CONFIG_HOME", ".config");
-  if (!config.empty()) {
-    std::ifstream in(config + "/user-dirs.dirs");
-    std::string line;
-    const std::string key = "XDG_DOCUMENTS_DIR=\"";
-    while (std::getline(in, line)) {
-      if (line.compare(0, key.size(), key) != 0 || line.size() < key.size() + 1 || line.back() != '"')
-        continue;
-      std::string value = line.substr(key.size(), line.size() - key.size() - 1);
-      if (value.compare(0, 5, "$HOME") == 0) {
-        if (home.empty()) break;
-        value = home + value.substr(5);
-      }
-      if (!value.empty() && value.front() == '/') return value;
-    }
-  }
-  return home.empty() ? std::string() : home + "/Documents";
-}
-
-// As the shell gives a folder: created when missing, no trailing separator,
-// empty when it cannot be had.
-AnsiString ShellFolder(const char* overrideVariable, const std::string& fallback) {
-  std::string path = Env(overrideVariable);
-  if (path.empty()) path = fallback;
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
+// As the shell gives a folder: created when missing, empty when it cannot be had.
+AnsiString ShellFolder(const std::string& path) {
   if (path.empty()) return {};
   std::error_code ec;
   fs::create_directories(path, ec);
@@ -67,10 +22,10 @@ AnsiString ShellFolder(const char* overrideVariable, const std::string& fallback
 }  // namespace
 
 TVistaPaths::TVistaPaths()
-    : FAppData(ShellFolder("PELLUCOR_APPDATA", XdgFolder("XDG_DATA_HOME", ".local/share"))),
-      FCommonAppData(ShellFolder("PELLUCOR_COMMON_APPDATA", "/var/lib")),
-      FPersonal(ShellFolder("PELLUCOR_DOCUMENTS", XdgDocuments())),
-      FCommonDocuments(ShellFolder("PELLUCOR_COMMON_DOCUMENTS", std::string())) {}
+    : FAppData(ShellFolder(ShellFolders::AppData())),
+      FCommonAppData(ShellFolder(ShellFolders::CommonAppData())),
+      FPersonal(ShellFolder(ShellFolders::Documents())),
+      FCommonDocuments(ShellFolder(ShellFolders::CommonDocuments())) {}
 
 TVistaPaths* TVistaPaths::Instance() {
   // Never freed: the host may call in until the process ends.

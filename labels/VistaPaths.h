@@ -2,14 +2,10 @@
 // The shell folders from which the label library derives its labels folder:
 // one instance per process, made on first use and never freed.
 //
-// On Linux the folders are the XDG ones, each overridable by an environment
-// variable (docs/configuration.md):
-//   FAppData          PELLUCOR_APPDATA, else $XDG_DATA_HOME, else ~/.local/share
-//   FCommonAppData    PELLUCOR_COMMON_APPDATA, else /var/lib
-//   FPersonal         PELLUCOR_DOCUMENTS, else the XDG documents folder, else ~/Documents
-//   FCommonDocuments  PELLUCOR_COMMON_DOCUMENTS, else none (Linux has no such folder)
-// Each is created (with its parents) when missing, as the shell does when
-// asked with its create flag; a folder that cannot be had is held as empty text.
+// On Linux the folders are those of ShellFolders (platform/rtl): FAppData,
+// FCommonAppData, FPersonal (its Documents) and FCommonDocuments. Each is
+// created (with its parents) when missing, as the shell does when asked with
+// its create flag; a folder that cannot be had is held as empty text.
 //
 // The labels folder is FCommonAppData followed directly by FSubFolder. The
 // sub-folder comes from the host and may use '\' as separator; it is kept as

@@ -21,7 +21,9 @@
 #include "platform/report/TQRDBText.h"
 #include "platform/report/TQRLabel.h"
 #include "platform/report/TQuickRep.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/QtColor.h"
 #include "platform/ui/TAction.h"
 #include "platform/ui/TActionList.h"
 #include "platform/ui/TApplicationServices.h"
@@ -51,11 +53,6 @@ constexpr TColor kTitleColor = 12937777;
 const char16_t* const kBarcodePrefix = u"C_B_";
 const char16_t* const kAmountPrefix = u"I_M_P_";
 
-QColor ToQColor(TColor color) {
-  const std::uint32_t rgb = ColorToRGB(color);
-  return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
-
 // The class library's scroll bar counts its maximum as the whole length,
 // the thumb (one page long) ending there; Qt's maximum is the thumb's last
 // position. These speak the class library's terms to a Qt scroll bar.
@@ -70,11 +67,6 @@ int ScrollLength(const QScrollBar* bar) {
 
 bool StartsWith(const UnicodeString& text, const UnicodeString& prefix) {
   return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
-
-UnicodeString Number(int value) {
-  const std::string digits = std::to_string(value);
-  return UnicodeString(digits.begin(), digits.end());
 }
 
 // The field of a designer label's name: what follows `prefixLength`
@@ -97,7 +89,7 @@ int TagOfField(const UnicodeString& field) {
 UnicodeString UniqueName(const TComponent* owner, const UnicodeString& wanted) {
   if (owner == nullptr || owner->FindComponent(wanted) == nullptr) return wanted;
   for (int n = 1;; ++n) {
-    UnicodeString name = wanted + u"_" + Number(n);
+    UnicodeString name = wanted + u"_" + IntToStr(n);
     if (owner->FindComponent(name) == nullptr) return name;
   }
 }
@@ -399,7 +391,7 @@ TDesignerLabel* TFDetalleEtiqueta::NewLabel(QWidget* parent) {
 }
 
 void TFDetalleEtiqueta::ShowFontCaption() {
-  LFuente->SetCaption(LFuente->Font().Name() + u" Tam.: " + Number(LFuente->Font().Size()));
+  LFuente->SetCaption(LFuente->Font().Name() + u" Tam.: " + IntToStr(LFuente->Font().Size()));
 }
 
 void TFDetalleEtiqueta::FormShow() {
@@ -492,14 +484,14 @@ void TFDetalleEtiqueta::ReadLayout() {
       if (listLabel == nullptr) continue;
       TDesignerLabel* label = NewLabel(pEtiqueta);
       label->SetFont(text->Font());
-      label->SetName(listLabel->Name() + u"_x_" + Number(FCounter++));
+      label->SetName(listLabel->Name() + u"_x_" + IntToStr(FCounter++));
       label->SetTag(listLabel->Tag());
       label->move(text->Left(), text->Top());
       label->SetCaption(listLabel->Caption());
     } else if (std::string(kind) == "TQRLabel") {
       auto* text = static_cast<TQRLabel*>(control);
       TDesignerLabel* label = NewLabel(pEtiqueta);
-      label->SetName(u"LTexto_" + Number(FCounter++));
+      label->SetName(u"LTexto_" + IntToStr(FCounter++));
       label->move(text->Left(), text->Top());
       label->SetFont(text->Font());
       label->SetCaption(text->Caption());
@@ -550,7 +542,7 @@ void TFDetalleEtiqueta::RebuildDetailBand() {
     if (StartsWith(name, u"LField_")) {
       const UnicodeString field = FieldOfName(name, 7);
       auto* text = new TQRDBText(owner);
-      text->SetName(UniqueName(owner, u"Text_" + field + u"_x_" + Number(FCounter++)));
+      text->SetName(UniqueName(owner, u"Text_" + field + u"_x_" + IntToStr(FCounter++)));
       text->SetParent(FDetailBand);
       text->SetDataSet(report ? report->DataSet() : nullptr);
       text->SetDataField(field);
@@ -562,7 +554,7 @@ void TFDetalleEtiqueta::RebuildDetailBand() {
       text->SetTag(TagOfField(field));
     } else {
       auto* text = new TQRLabel(owner);
-      text->SetName(UniqueName(owner, name + Number(FCounter++)));
+      text->SetName(UniqueName(owner, name + IntToStr(FCounter++)));
       text->SetParent(FDetailBand);
       text->SetCaption(label->Caption());
       text->Font().Assign(label->Font());

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 
 #include "labels/uFDetalleEtiqueta.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/ui/TCustomEdit.h"
 #include "platform/ui/TDragManager.h"
 
@@ -68,7 +69,7 @@ void TFDetalleEtiqueta::ReturnToFieldList(TDesignerLabel* label) {
 void TFDetalleEtiqueta::PlaceFieldCopy(TDesignerLabel* dragged) {
   TDesignerLabel* copy = NewLabel(pEtiqueta);
   copy->SetFont(dragged->Font());
-  copy->SetName(dragged->Name() + u"_x_" + FromQString(QString::number(FCounter++)));
+  copy->SetName(dragged->Name() + u"_x_" + IntToStr(FCounter++));
   copy->SetTag(dragged->Tag());
   copy->move(dragged->Left(), dragged->Top());
   copy->SetCaption(dragged->Caption());
@@ -185,7 +186,7 @@ void TFDetalleEtiqueta::PlacedLabelEndDrag(QObject* sender, QObject* target, int
 void TFDetalleEtiqueta::ETextoMouseDown(QObject*, TMouseButton, TShiftState, int, int) {
   ETexto->SelectAll();
   TDesignerLabel* label = NewLabel(gbTexto);
-  label->SetName(u"LTexto_" + FromQString(QString::number(FCounter++)));
+  label->SetName(u"LTexto_" + IntToStr(FCounter++));
   label->move(ETexto->x() + 5, ETexto->y() + 5);
   label->SetFont(LFuente->Font());
   label->SetCaption(ETexto->Text());

@@ -17,6 +17,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/QtColor.h"
 #include "platform/ui/TAction.h"
 #include "platform/ui/TActionList.h"
 #include "platform/ui/TCustomEdit.h"
@@ -31,12 +32,6 @@ constexpr int kClientHeight = 178;
 constexpr int kHeaderHeight = 55;
 constexpr int kFooterHeight = 41;
 constexpr TColor kCaptionColor = 12937777;
-
-QColor ToQColor(TColor color) {
-  const std::uint32_t rgb = ColorToRGB(color);
-  return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
-                static_cast<int>((rgb >> 16) & 0xFF));
-}
 
 void SetTextColor(QWidget* widget, TColor color) {
   QPalette palette = widget->palette();

@@ -58,19 +58,8 @@ void RegisterLabelReportFormStreaming() {
   if (done) return;
   done = true;
   RegisterClassesStreaming();
-  using F = TFImpresionEtiquetas;
-  TClassBuilder<F>("TFImpresionEtiquetas", "TStreamedForm")
-      .Creatable()
-      .Handler<void(TComponent*)>("FormCreate", [](F& f) { return [&f](TComponent* s) { f.FormCreate(s); }; })
-      .Handler<void(TComponent*)>("FormDestroy",
-                                  [](F& f) { return [&f](TComponent* s) { f.FormDestroy(s); }; })
-      .Handler<void(TQuickRep*, bool&)>(
-          "QuickRepBeforePrint",
-          [](F& f) { return [&f](TQuickRep* r, bool& p) { f.QuickRepBeforePrint(r, p); }; })
-      .Handler<void(TQRCustomBand*, bool&)>(
-          "DetailBandBeforePrint",
-          [](F& f) { return [&f](TQRCustomBand* b, bool& p) { f.DetailBandBeforePrint(b, p); }; })
-      .Register();
+  TClassBuilder<TFImpresionEtiquetas> form("TFImpresionEtiquetas", "TStreamedForm");
+  LabelReportFormHandlers(form.Creatable()).Register();
 }
 
 TFImpresionEtiquetas::TFImpresionEtiquetas(TComponent* owner) : TStreamedForm(owner) {

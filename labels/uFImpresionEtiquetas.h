@@ -23,6 +23,8 @@
 #include "platform/classes/TStreamedForm.h"
 #include "platform/rtl/AnsiString.h"
 
+template <typename T>
+class TClassBuilder;
 class TDataSet;
 class TDBFiltro;
 class TInforme;
@@ -123,3 +125,21 @@ extern TFImpresionEtiquetas* FImpresionEtiquetas;
 
 // Describes the form class to the class registry (called when the library loads).
 void RegisterLabelReportFormStreaming();
+
+// The handlers that a format file may name, and only these, added to the
+// description of a form class that has them: this form's, or a stand-in's
+// (platform/classes/TClassInfo.h declares the builder).
+template <typename F>
+TClassBuilder<F>& LabelReportFormHandlers(TClassBuilder<F>& builder) {
+  return builder
+      .template Handler<void(TComponent*)>("FormCreate",
+                                           [](F& f) { return [&f](TComponent* s) { f.FormCreate(s); }; })
+      .template Handler<void(TComponent*)>("FormDestroy",
+                                           [](F& f) { return [&f](TComponent* s) { f.FormDestroy(s); }; })
+      .template Handler<void(TQuickRep*, bool&)>(
+          "QuickRepBeforePrint",
+          [](F& f) { return [&f](TQuickRep* r, bool& p) { f.QuickRepBeforePrint(r, p); }; })
+      .template Handler<void(TQRCustomBand*, bool&)>("DetailBandBeforePrint", [](F& f) {
+        return [&f](TQRCustomBand* b, bool& p) { f.DetailBandBeforePrint(b, p); };
+      });
+}

@@ -9,6 +9,7 @@
 #include "labels/PaginaEtiqueta.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/QtColor.h"
 #include "platform/ui/TAction.h"
 #include "platform/ui/TActionList.h"
 #include "platform/ui/TCustomEdit.h"
@@ -25,12 +26,6 @@ constexpr int kHeaderHeight = 55;
 constexpr int kFooterHeight = 41;
 constexpr int kSheetLeft = (kClientWidth - TFSeleccionaFC::kSheetWidth) / 2;
 constexpr int kSheetTop = 40;
-
-QColor ToQColor(TColor color) {
-  const std::uint32_t rgb = ColorToRGB(color);
-  return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
-                static_cast<int>((rgb >> 16) & 0xFF));
-}
 
 QLabel* MakeCaption(QWidget* parent, const char* name, const char* text, int left, int top) {
   auto* label = new QLabel(QString::fromUtf8(text), parent);

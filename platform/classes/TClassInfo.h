@@ -119,6 +119,10 @@ struct TClassInfo {
   // A root of this class takes any handler name, binding a handler that does
   // nothing; used to check files whose own form class is not at hand.
   bool AnyHandler = false;
+  // An object of this class takes any property name with any value, kept and
+  // written back as the file gave them: nested objects of the report engine
+  // whose contents mean nothing here and are not listed.
+  bool AnyProperty = false;
 };
 
 // ---- registry ---------------------------------------------------------------
@@ -354,6 +358,10 @@ class TClassBuilder {
 
   TClassBuilder& AcceptAnyHandler() {
     info_.AnyHandler = true;
+    return *this;
+  }
+  TClassBuilder& AcceptAnyProperty() {
+    info_.AnyProperty = true;
     return *this;
   }
 

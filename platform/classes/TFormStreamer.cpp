@@ -77,11 +77,12 @@ class Writer {
                   std::vector<TFormProperty>& out, int indent) {
     if (!printer_ || indent < 0) out.reserve(out.size() + props.size());
     const bool printing = printer_ && indent >= 0;
+    const TKeptProperties* kept = obj.Kept();
+    const bool leftOut = kept && kept->HasLeftOut();
     for (const TPropInfo* p : props) {
       if (p->Stored && !p->Stored(obj)) continue;
       if (p->Kept) {
         // Written only as a file gave it.
-        const TKeptProperties* kept = obj.Kept();
         if (!kept) continue;
         if (p->Kind != TPropKind::Object) {
           if (const TFormValue* v = kept->Find(p->Name)) Emit(*p, *v, path, out, indent);
@@ -89,7 +90,7 @@ class Writer {
         }
       }
       if (p->Kind == TPropKind::Object) {
-        TPersistent* sub = p->Kept ? obj.Kept()->FindObject(p->Name) : p->GetObject(obj);
+        TPersistent* sub = p->Kept ? kept->FindObject(p->Name) : p->GetObject(obj);
         if (!sub) continue;
         const std::size_t keep = path.size();
         path += p->Name;
@@ -98,11 +99,13 @@ class Writer {
         path.resize(keep);
         continue;
       }
-      if (printing && Direct(obj, *p, path, indent)) continue;
+      const TFormValue* was = leftOut ? kept->LeftOut(p) : nullptr;
+      if (printing && !was && Direct(obj, *p, path, indent)) continue;
       // Printing reuses one value (its strings keep their capacity); a tree
       // gets a value of its own per property.
       TFormValue& v = printing ? scratch_ : out.emplace_back().Value;
-      if (!Value(obj, *p, v)) {
+      // What the file left out stays out as long as it keeps the value it was read with.
+      if (!Value(obj, *p, v) || (was && v == *was)) {
         if (!printing) out.pop_back();
         continue;
       }
@@ -111,9 +114,35 @@ class Writer {
       else
         out.back().Name = path + p->Name;
     }
+    if (kept && FindHook(obj.ClassName(), &TClassInfo::AnyProperty))
+      kept->ForEach([&](std::string_view name, const TFormValue& v) {
+        if (printer_ && indent >= 0) {
+          printer_->Property(path, name, v, indent);
+          return;
+        }
+        TFormProperty& written = out.emplace_back();
+        written.Name = path;
+        written.Name += name;
+        written.Value = v;
+      });
   }
 
- private:
+  // The value of a property as this writer gives it (false when it would
+  // not be written), or, with all, whatever value the object holds, defaults
+  // and properties that are not stored included (false when it holds none:
+  // a kept property that no file gave).
+  bool ValueOf(TPersistent& obj, const TPropInfo& p, TFormValue& v, bool all) {
+    if (p.Kept) {
+      const TKeptProperties* kept = obj.Kept();
+      const TFormValue* given = kept ? kept->Find(p.Name) : nullptr;
+      if (!given) return false;
+      v = *given;
+      return all || !p.Stored || p.Stored(obj);
+    }
+    if (!all && p.Stored && !p.Stored(obj)) return false;
+    return Value(obj, p, v, all);
+  }
+
   void Emit(const TPropInfo& p, const TFormValue& v, const std::string& path, std::vector<TFormProperty>& out,
             int indent) {
     if (printer_ && indent >= 0) {
@@ -140,6 +169,7 @@ class Writer {
     return obj.Kept() ? all : withoutKept;
   }
 
+ private:
   // Whole numbers, booleans and names printed straight from the object;
   // true when done (printed, or left out as the default).
   bool Direct(TPersistent& obj, const TPropInfo& p, const std::string& prefix, int indent) {
@@ -166,11 +196,12 @@ class Writer {
     }
   }
 
-  bool Value(TPersistent& obj, const TPropInfo& p, TFormValue& v) {
+  // all: defaults too (and nothing for "none": an empty name, an empty text).
+  bool Value(TPersistent& obj, const TPropInfo& p, TFormValue& v, bool all = false) {
     switch (p.Kind) {
       case TPropKind::Integer: {
         const std::int64_t x = p.GetOrd(obj);
-        if (p.OrdDefault && x == *p.OrdDefault) return false;
+        if (!all && p.OrdDefault && x == *p.OrdDefault) return false;
         const std::string_view name = p.Idents ? p.Idents->NameOf(x) : std::string_view();
         if (!name.empty()) {
           v.Kind = TValueKind::Ident;
@@ -183,14 +214,14 @@ class Writer {
       }
       case TPropKind::Boolean: {
         const std::int64_t x = p.GetOrd(obj) ? 1 : 0;
-        if (p.OrdDefault && x == *p.OrdDefault) return false;
+        if (!all && p.OrdDefault && x == *p.OrdDefault) return false;
         v.Kind = TValueKind::Ident;
         v.Ident = x ? "True" : "False";
         return true;
       }
       case TPropKind::Enumeration: {
         const std::int64_t x = p.GetOrd(obj);
-        if (p.OrdDefault && x == *p.OrdDefault) return false;
+        if (!all && p.OrdDefault && x == *p.OrdDefault) return false;
         const std::string_view name = p.Idents->NameOf(x);
         if (!name.empty()) {
           v.Kind = TValueKind::Ident;
@@ -203,7 +234,7 @@ class Writer {
       }
       case TPropKind::Set: {
         const std::int64_t x = p.GetOrd(obj);
-        if (p.OrdDefault && x == *p.OrdDefault) return false;
+        if (!all && p.OrdDefault && x == *p.OrdDefault) return false;
         v.Kind = TValueKind::Set;
         v.Set.clear();
         for (const auto& [name, bit] : p.Idents->Items())
@@ -212,27 +243,27 @@ class Writer {
       }
       case TPropKind::Float: {
         const double x = p.GetFloat(obj);
-        if (p.FloatDefault && x == *p.FloatDefault) return false;
+        if (!all && p.FloatDefault && x == *p.FloatDefault) return false;
         v.Kind = TValueKind::Float;
         v.Float = x;
         return true;
       }
       case TPropKind::String: {
         v.Str = p.GetStr(obj);
-        if (v.Str.empty() && !p.Stored) return false;
+        if (!all && v.Str.empty() && !p.Stored) return false;
         v.Kind = TValueKind::String;
         return true;
       }
       case TPropKind::Binary: {
         std::string b = p.GetBytes(obj);
-        if (b.empty() && !p.Stored) return false;
+        if (!all && b.empty() && !p.Stored) return false;
         v.Kind = TValueKind::Binary;
         v.Bytes = std::move(b);
         return true;
       }
       case TPropKind::List: {
         std::vector<TFormValue> list = p.GetList(obj);
-        if (list.empty() && !p.Stored) return false;
+        if (!all && list.empty() && !p.Stored) return false;
         v.Kind = TValueKind::List;
         v.List = std::move(list);
         return true;
@@ -252,7 +283,7 @@ class Writer {
       }
       case TPropKind::Method: {
         v.Ident = p.GetMethodName(obj);
-        if (v.Ident.empty()) return false;
+        if (!all && v.Ident.empty()) return false;
         v.Kind = TValueKind::Ident;
         return true;
       }
@@ -263,14 +294,16 @@ class Writer {
           // form that was not there) goes back as it was.
           const TKeptProperties* kept = obj.Kept();
           const TFormValue* path = kept ? kept->Find(p.Name) : nullptr;
-          if (!path) return false;
+          if (!path) {
+            v = TFormValue::OfIdent(std::string());
+            return all;
+          }
           v = *path;
           return true;
         }
         v.Ident = ReferencePath(*target);
-        if (v.Ident.empty()) return false;
         v.Kind = TValueKind::Ident;
-        return true;
+        return all || !v.Ident.empty();
       }
       case TPropKind::Object:
         return false;
@@ -318,27 +351,29 @@ class Reader : public TTextFormHandler {
   }
 
   // After the last object: references, then Loaded for what still exists,
-  // the root last.
+  // the root last; then what the file left out is noted, as it was read.
   void Finish() {
     ResolveReferences();
-    std::vector<TComponent*> done = created_;
+    std::vector<TComponent*> done = read_;
     for (TComponent* c : done)
       if (watcher_->Alive(c)) c->Loaded();
     root_.Loaded();
+    NoteLeftOut();
   }
 
   void BeginObject(TFormObjectKind kind, std::string_view name, std::string_view className, int index,
                    int line) override {
     if (stack_.empty()) {
       if (!name.empty()) Rename(root_, std::string(name), line);
-      stack_.push_back(Frame{&root_, std::string(name), nullptr});
+      stack_.push_back(Frame{&root_, std::string(name), nullptr, OpenRange(root_)});
       return;
     }
+    CloseRange();
     const Frame& parent = stack_.back();
     if (parent.component != &root_ && !watcher_->Alive(parent.component))
       Fail("Component " + parent.name + " was freed while it was read", line);
     TComponent* c = Child(kind, std::string(name), className, index, line, *parent.component);
-    stack_.push_back(Frame{c, std::string(name), nullptr});
+    stack_.push_back(Frame{c, std::string(name), nullptr, OpenRange(*c)});
   }
 
   void Property(std::string_view name, TFormValue& value, int line) override {
@@ -349,13 +384,17 @@ class Reader : public TTextFormHandler {
     Assign(*holder, *f.index, name, value, line, holder);
   }
 
-  void EndObject() override { stack_.pop_back(); }
+  void EndObject() override {
+    CloseRange();
+    stack_.pop_back();
+  }
 
  private:
   struct Frame {
     TComponent* component;
     std::string name;             // as written
     const TPropertyIndex* index;  // of the component's class, once asked for
+    std::size_t range;            // in ranges_
   };
 
   void Walk(const TFormObject& o) {
@@ -403,6 +442,10 @@ class Reader : public TTextFormHandler {
     if (kind != TFormObjectKind::Object) {
       c = root_.FindComponent(name);
       if (!c) Fail("Ancestor for '" + oname + "' not found", line);
+      if (std::find(read_.begin(), read_.end(), c) == read_.end()) {
+        read_.push_back(c);
+        watcher_->Watch(c);
+      }
     } else {
       const std::string cls(className);
       const TClassInfo* info = FindClass(cls);
@@ -420,7 +463,7 @@ class Reader : public TTextFormHandler {
           throw;
         }
       }
-      created_.push_back(c);
+      read_.push_back(c);
       watcher_->Watch(c);
       if (&parent != &root_ || c->HasParent() || FindHook(c->ClassName(), &TClassInfo::SetParent))
         SetParent(*c, parent);
@@ -474,31 +517,42 @@ class Reader : public TTextFormHandler {
     Assign(obj, IndexOf(obj), path, v, line, holder);
   }
 
+  // whole: the property's name as the file gives it ("Frame.Color"), which
+  // errors name; path: what is left of it below obj.
   void Assign(TPersistent& obj, const TPropertyIndex& index, std::string_view path, const TFormValue& v,
-              int line, TComponent* holder) {
+              int line, TComponent* holder, std::string_view whole = {}) {
+    if (whole.empty()) whole = path;
     const std::size_t dot = path.find('.');
     const std::string_view head = path.substr(0, dot);
     const TPropInfo* p = Lookup(index, head);
-    if (!p) Fail("Property " + std::string(path) + " does not exist in " + obj.ClassName(), line);
+    if (!p) {
+      if (FindHook(obj.ClassName(), &TClassInfo::AnyProperty)) {
+        obj.Keep().Set(path, v);
+        return;
+      }
+      const TPersistent& named = holder && whole.size() > path.size() ? *holder : obj;
+      Fail("Property " + std::string(whole) + " does not exist in " + named.ClassName(), line);
+    }
     if (dot != std::string_view::npos) {
+      const std::string parent(whole.substr(0, whole.size() - path.size() + dot));
       if (p->Kind != TPropKind::Object)
-        Fail("Property " + std::string(head) + " has no sub-property " + std::string(path.substr(dot + 1)),
-             line);
+        Fail("Property " + parent + " has no sub-property " + std::string(path.substr(dot + 1)), line);
       TPersistent* sub = p->GetObject(obj);
-      if (!sub) Fail("Property " + std::string(head) + " holds no object", line);
-      Assign(*sub, path.substr(dot + 1), v, line, holder);
+      if (!sub) Fail("Property " + parent + " holds no object", line);
+      Assign(*sub, IndexOf(*sub), path.substr(dot + 1), v, line, holder, whole);
       if (p->AfterSubProperty) p->AfterSubProperty(obj);
       return;
     }
     try {
-      Set(obj, *p, v, line, holder);
+      Set(obj, *p, v, line, holder, whole);
     } catch (const EReadError&) {
       throw;
     } catch (const Exception& e) {
-      Fail("Invalid value of property " + std::string(path) + ": " + Utf8(e.Message), line);
+      Fail("Invalid value of property " + std::string(whole) + ": " + Utf8(e.Message), line);
     } catch (const std::exception&) {
-      Fail("Invalid value of property " + std::string(path), line);
+      Fail("Invalid value of property " + std::string(whole), line);
     }
+    if (!p->Kept) named_.push_back(Named{&obj, p});
   }
 
   // A file names the same properties of the same classes over and over:
@@ -570,13 +624,13 @@ class Reader : public TTextFormHandler {
 
   // A property without meaning here: the value must be one the class library
   // reads for its kind; it is then kept as written.
-  void Keep(TPersistent& obj, const TPropInfo& p, const TFormValue& v, int line) {
-    if (!p.AnyValue) CheckKept(p, v, line);
+  void Keep(TPersistent& obj, const TPropInfo& p, const TFormValue& v, int line, std::string_view name) {
+    if (!p.AnyValue) CheckKept(p, v, line, name);
     obj.Keep().Set(p.Name, v);
   }
 
-  void CheckKept(const TPropInfo& p, const TFormValue& v, int line) {
-    auto bad = [&]() { Fail("Invalid value of property " + p.Name, line); };
+  void CheckKept(const TPropInfo& p, const TFormValue& v, int line, std::string_view name) {
+    auto bad = [&]() { Fail("Invalid value of property " + std::string(name), line); };
     const bool ident = v.Kind == TValueKind::Ident;
     switch (p.Kind) {
       case TPropKind::Integer:
@@ -592,7 +646,8 @@ class Reader : public TTextFormHandler {
         if (v.Kind != TValueKind::Set) bad();
         if (p.Idents)
           for (const std::string& e : v.Set)
-            if (!p.Idents->ValueOf(e)) Fail("Invalid set element " + e + " of property " + p.Name, line);
+            if (!p.Idents->ValueOf(e))
+              Fail("Invalid set element " + e + " of property " + std::string(name), line);
         break;
       case TPropKind::Float:
         if (v.Kind != TValueKind::Integer && v.Kind != ValueKindOf(p.Kind)) bad();  // 5 for 5.0
@@ -615,12 +670,13 @@ class Reader : public TTextFormHandler {
     }
   }
 
-  void Set(TPersistent& obj, const TPropInfo& p, const TFormValue& v, int line, TComponent* holder) {
+  void Set(TPersistent& obj, const TPropInfo& p, const TFormValue& v, int line, TComponent* holder,
+           std::string_view name) {
     if (p.Kept) {
-      Keep(obj, p, v, line);
+      Keep(obj, p, v, line, name);
       return;
     }
-    auto bad = [&]() { Fail("Invalid value of property " + p.Name, line); };
+    auto bad = [&]() { Fail("Invalid value of property " + std::string(name), line); };
     switch (p.Kind) {
       case TPropKind::Integer: {
         const std::optional<std::int64_t> x = IntegerOf(p, v);
@@ -647,7 +703,8 @@ class Reader : public TTextFormHandler {
         std::uint64_t bits = 0;
         for (const std::string& e : v.Set) {
           auto x = p.Idents->ValueOf(e);
-          if (!x || *x < 0 || *x >= 64) Fail("Invalid set element " + e + " of property " + p.Name, line);
+          if (!x || *x < 0 || *x >= 64)
+            Fail("Invalid set element " + e + " of property " + std::string(name), line);
           bits |= std::uint64_t{1} << *x;
         }
         p.SetOrd(obj, static_cast<std::int64_t>(bits));
@@ -671,7 +728,13 @@ class Reader : public TTextFormHandler {
         return;
       case TPropKind::List:
         if (v.Kind != TValueKind::List) bad();
-        p.SetList(obj, v.List);
+        try {
+          p.SetList(obj, v.List);
+        } catch (const EReadError& e) {
+          // An item the list refuses ("Number expected"), at the item's line.
+          Fail("Invalid value of property " + std::string(name) + ": " + Utf8(e.Reason),
+               e.Line > 0 ? e.Line : line);
+        }
         return;
       case TPropKind::Collection: {
         if (v.Kind != TValueKind::Collection) bad();
@@ -691,7 +754,8 @@ class Reader : public TTextFormHandler {
           p.BindPlaceholder(obj, v.Ident);
           return;
         }
-        if (!p.BindMethod(obj, *m, root_)) Fail("Handler " + v.Ident + " does not fit event " + p.Name, line);
+        if (!p.BindMethod(obj, *m, root_))
+          Fail("Handler " + v.Ident + " does not fit event " + std::string(name), line);
         return;
       }
       case TPropKind::Component:
@@ -743,9 +807,80 @@ class Reader : public TTextFormHandler {
     }
   }
 
+  // Properties the file named, object by object in file order, and the
+  // part of that list each component's own lines gave (its nested objects
+  // included, its children not).
+  struct Named {
+    const TPersistent* object;
+    const TPropInfo* prop;
+  };
+  struct Range {
+    TComponent* component;
+    std::size_t from, to;
+    bool open;
+  };
+
+  std::size_t OpenRange(TComponent& c) {
+    ranges_.push_back(Range{&c, named_.size(), named_.size(), true});
+    return ranges_.size() - 1;
+  }
+  // The range of the component on top of the stack ends where its first child begins.
+  void CloseRange() {
+    Range& r = ranges_[stack_.back().range];
+    if (r.open) r.to = named_.size();
+    r.open = false;
+  }
+
+  // Whatever this system would write that the file did not name keeps the
+  // value it was read with, so that it is written only once it changes.
+  void NoteLeftOut() {
+    Writer w(root_, nullptr);
+    TFormValue v;
+    for (const Range& r : ranges_) {
+      if (r.component != &root_ && !watcher_->Alive(r.component)) continue;
+      std::size_t cursor = r.from;
+      NoteLeftOut(w, *r.component, true, r, cursor, v);
+    }
+  }
+
+  void NoteLeftOut(Writer& w, TPersistent& obj, bool stored, const Range& r, std::size_t& cursor,
+                   TFormValue& v) {
+    if (TKeptProperties* kept = obj.Kept()) kept->ClearLeftOut();
+    for (const TPropInfo* p : w.PropertiesOf(obj)) {
+      const bool written = stored && (!p->Stored || p->Stored(obj));
+      if (p->Kind == TPropKind::Object) {
+        TPersistent* sub = !p->Kept ? p->GetObject(obj) : obj.Kept()->FindObject(p->Name);
+        if (sub) NoteLeftOut(w, *sub, written, r, cursor, v);
+        continue;
+      }
+      if (p->Kept) continue;
+      if (p->Kind == TPropKind::Collection)
+        if (auto* coll = dynamic_cast<TCollection*>(p->GetObject(obj)))
+          for (int i = 0; i < coll->Count(); ++i) NoteLeftOut(w, *coll->Items(i), written, r, cursor, v);
+      if (!written) continue;
+      // Files name properties mostly in the order they are written: the one
+      // after the last found comes first, and only a property that would be
+      // written is looked for further.
+      const auto is = [&](std::size_t i) { return named_[i].object == &obj && named_[i].prop == p; };
+      if (cursor < r.to && is(cursor)) {
+        ++cursor;
+        continue;
+      }
+      if (!w.ValueOf(obj, *p, v, false)) continue;
+      std::size_t i = r.from;
+      while (i < r.to && !is(i)) ++i;
+      if (i < r.to)
+        cursor = i + 1;
+      else
+        obj.Keep().SetLeftOut(p, std::move(v));
+    }
+  }
+
   TComponent& root_;
   TFormStreamer::Unresolved* unresolved_;
-  std::vector<TComponent*> created_;
+  std::vector<Named> named_;
+  std::vector<Range> ranges_;
+  std::vector<TComponent*> read_;  // made, or found for "inherited", in file order
   std::vector<TComponent*> loading_;
   std::vector<Fixup> fixups_;
   std::unique_ptr<Watcher> watcher_;
@@ -974,6 +1109,29 @@ void TFormStreamer::ChildrenOf(const TComponent& component, const TComponent& ro
     return;
   }
   component.GetChildren(out, &root);
+}
+
+bool TFormStreamer::PropertyValue(const TComponent& root, TPersistent& obj, std::string_view name,
+                                  TFormValue& value, const TPropInfo** info) {
+  if (info) *info = nullptr;
+  const std::size_t dot = name.find('.');
+  const TPropInfo* p = FindProperty(obj.ClassName(), name.substr(0, dot));
+  const TKeptProperties* kept = obj.Kept();
+  if (!p) {
+    const TFormValue* given =
+        kept && FindHook(obj.ClassName(), &TClassInfo::AnyProperty) ? kept->Find(name) : nullptr;
+    if (given) value = *given;
+    return given != nullptr;
+  }
+  if (dot != std::string_view::npos) {
+    if (p->Kind != TPropKind::Object) return false;
+    TPersistent* sub = !p->Kept ? p->GetObject(obj) : kept ? kept->FindObject(p->Name) : nullptr;
+    return sub && PropertyValue(root, *sub, name.substr(dot + 1), value, info);
+  }
+  if (info) *info = p;
+  if (p->Kind == TPropKind::Object) return false;
+  Writer w(root, nullptr);
+  return w.ValueOf(obj, *p, value, true);
 }
 
 TFormObject TFormStreamer::ComponentToTree(const TComponent& root) {

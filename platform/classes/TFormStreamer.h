@@ -19,6 +19,8 @@
 #include "platform/classes/TComponent.h"
 #include "platform/classes/TFormTree.h"
 
+struct TPropInfo;
+
 class TFormStreamer {
  public:
   // What a read left unresolved, each name once: handlers taken by a root
@@ -39,6 +41,14 @@ class TFormStreamer {
   // A new root of the class the file names (a registered class), with
   // everything read into it. nullptr never; EReadError on failure.
   static TComponent* CreateRootFromText(std::string_view text, TComponent* owner);
+
+  // The value an object holds for a property, named as a file names it
+  // ("Font.Name"), as the writer gives it, but also at its default and
+  // where it is not stored; false when it holds none (a property without
+  // meaning here that no file gave). info: the property's description, or
+  // nullptr for a property of an object that takes any.
+  static bool PropertyValue(const TComponent& root, TPersistent& obj, std::string_view name,
+                            TFormValue& value, const TPropInfo** info = nullptr);
 
   // The component a child object is written inside, through the class
   // descriptions' parent hooks or the component's own.

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdint>
 #include <list>
 #include <optional>
 #include <thread>
@@ -19,6 +18,7 @@
 #include "platform/classes/TStringList.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/rtl/StrUtils.h"
 
 namespace {
 
@@ -205,45 +205,6 @@ String Unquote(const String& value) {
   return value;
 }
 
-std::optional<int> ParseInteger(std::u16string_view s) {
-  s = TrimView(s);
-  bool negative = false;
-  if (!s.empty() && (s.front() == u'+' || s.front() == u'-')) {
-    negative = s.front() == u'-';
-    s.remove_prefix(1);
-  }
-  int base = 10;
-  if (!s.empty() && s.front() == u'$') {
-    base = 16;
-    s.remove_prefix(1);
-  } else if (s.size() > 2 && s[0] == u'0' && (s[1] == u'x' || s[1] == u'X')) {
-    base = 16;
-    s.remove_prefix(2);
-  }
-  if (s.empty()) return std::nullopt;
-  std::uint64_t v = 0;
-  for (char16_t c : s) {
-    int d = -1;
-    if (c >= u'0' && c <= u'9')
-      d = c - u'0';
-    else if (base == 16 && c >= u'a' && c <= u'f')
-      d = c - u'a' + 10;
-    else if (base == 16 && c >= u'A' && c <= u'F')
-      d = c - u'A' + 10;
-    if (d < 0) return std::nullopt;
-    v = v * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d);
-    if (v > 0xFFFFFFFFull) return std::nullopt;
-  }
-  if (base == 10) {
-    if (v > (negative ? 2147483648ull : 2147483647ull)) return std::nullopt;
-    const auto signedValue = static_cast<std::int64_t>(v);
-    return static_cast<int>(negative ? -signedValue : signedValue);
-  }
-  // Hexadecimal takes all 32 bits, so $FFFFFFFF is -1.
-  const auto bits = static_cast<std::uint32_t>(v);
-  return static_cast<int>(negative ? 0u - bits : bits);
-}
-
 String Decimal(int value) {
   return Utf8ToUnicode(std::to_string(value));
 }
@@ -254,9 +215,10 @@ enum class LoadResult { Loaded, Missing, Failed };
 // the disk would otherwise take all memory).
 constexpr size_t kMaxIniBytes = 8u << 20;
 
-// For a change (`forWrite`) a symbolic link at the name counts as a file
-// that cannot be read, so that the change is refused: in a shared folder a
-// link put there by another user could name any file of the writer's.
+// A file without a byte-order mark is read as doc.encoding says. For a
+// change (`forWrite`) a symbolic link at the name counts as a file that
+// cannot be read, so that the change is refused: in a shared folder a link
+// put there by another user could name any file of the writer's.
 LoadResult Load(const String& fileName, Document& doc, bool forWrite = false) {
   struct stat st {};
   const std::string name = UnicodeToUtf8(fileName);
@@ -264,7 +226,8 @@ LoadResult Load(const String& fileName, Document& doc, bool forWrite = false) {
     return (errno == ENOENT || errno == ENOTDIR) ? LoadResult::Missing : LoadResult::Failed;
   TStringList lines;
   try {
-    lines.LoadFromBytes(ReadFileBytes(fileName, {.maxBytes = kMaxIniBytes, .refuseLinks = forWrite}));
+    lines.LoadFromBytes(ReadFileBytes(fileName, {.maxBytes = kMaxIniBytes, .refuseLinks = forWrite}),
+                        doc.encoding);
   } catch (const Exception&) {
     return LoadResult::Failed;
   }
@@ -274,15 +237,17 @@ LoadResult Load(const String& fileName, Document& doc, bool forWrite = false) {
 }
 
 // The file as it is for reading: anything that cannot be read is empty.
-Document ReadDocument(const String& fileName) {
+Document ReadDocument(const String& fileName, TTextEncoding withoutMark) {
   Document doc;
+  doc.encoding = withoutMark;
   if (Load(fileName, doc) != LoadResult::Loaded) doc.Parse(TStringList());
   return doc;
 }
 
 }  // namespace
 
-TIniFile::TIniFile(const String& fileName) : fileName_(fileName) {}
+TIniFile::TIniFile(const String& fileName, TTextEncoding withoutMark)
+    : fileName_(fileName), withoutMark_(withoutMark) {}
 
 void TIniFile::WriteError() const {
   throw EIniFileException(u"Unable to write to " + fileName_);
@@ -365,10 +330,11 @@ enum class ChangeResult { Unchanged, Written, Failed };
 // Reads the file, lets `change` edit it (true when there is something to
 // write) and replaces it, all under the file's lock.
 template <typename Change>
-ChangeResult ChangeFile(const String& fileName, Change&& change) {
+ChangeResult ChangeFile(const String& fileName, TTextEncoding withoutMark, Change&& change) {
   const FileLock lock(fileName);
   if (lock.TimedOut()) return ChangeResult::Failed;
   Document doc;
+  doc.encoding = withoutMark;
   if (!LoadForWrite(fileName, doc)) return ChangeResult::Failed;
   if (!change(doc)) return ChangeResult::Unchanged;
   return SaveDocument(fileName, doc) ? ChangeResult::Written : ChangeResult::Failed;
@@ -387,7 +353,7 @@ bool ValidKey(std::u16string_view ident) {
 }  // namespace
 
 String TIniFile::ReadString(const String& section, const String& ident, const String& defaultValue) const {
-  Document doc = ReadDocument(fileName_);
+  Document doc = ReadDocument(fileName_, withoutMark_);
   Section* s = doc.Find(TrimView(section));
   Entry* e = s ? s->Find(TrimView(ident)) : nullptr;
   return e ? Unquote(e->value) : defaultValue;
@@ -397,7 +363,7 @@ void TIniFile::WriteString(const String& section, const String& ident, const Str
   if (!ValidSection(section) || !ValidKey(ident) || HasBreakOrNul(value)) WriteError();
   const String sectionName(TrimView(section));
   const String key(TrimView(ident));
-  const ChangeResult result = ChangeFile(fileName_, [&](Document& doc) {
+  const ChangeResult result = ChangeFile(fileName_, withoutMark_, [&](Document& doc) {
     Section* s = doc.Find(sectionName);
     if (!s) s = &doc.AddSection(sectionName);
     if (Entry* e = s->Find(key)) {
@@ -414,8 +380,8 @@ void TIniFile::WriteString(const String& section, const String& ident, const Str
 }
 
 int TIniFile::ReadInteger(const String& section, const String& ident, int defaultValue) const {
-  const std::optional<int> v = ParseInteger(ReadString(section, ident, String()));
-  return v ? *v : defaultValue;
+  // As the class library reads it: the runtime's integer conversion.
+  return StrToIntDef(ReadString(section, ident, String()), defaultValue);
 }
 
 void TIniFile::WriteInteger(const String& section, const String& ident, int value) {
@@ -431,7 +397,7 @@ void TIniFile::WriteBool(const String& section, const String& ident, bool value)
 }
 
 void TIniFile::ReadSection(const String& section, TStrings& strings) const {
-  Document doc = ReadDocument(fileName_);
+  Document doc = ReadDocument(fileName_, withoutMark_);
   strings.BeginUpdate();
   strings.Clear();
   if (Section* s = doc.Find(TrimView(section)))
@@ -441,7 +407,7 @@ void TIniFile::ReadSection(const String& section, TStrings& strings) const {
 }
 
 void TIniFile::ReadSections(TStrings& strings) const {
-  Document doc = ReadDocument(fileName_);
+  Document doc = ReadDocument(fileName_, withoutMark_);
   strings.BeginUpdate();
   strings.Clear();
   for (const Section& s : doc.sections)
@@ -450,7 +416,7 @@ void TIniFile::ReadSections(TStrings& strings) const {
 }
 
 void TIniFile::ReadSectionValues(const String& section, TStrings& strings) const {
-  Document doc = ReadDocument(fileName_);
+  Document doc = ReadDocument(fileName_, withoutMark_);
   strings.BeginUpdate();
   strings.Clear();
   if (Section* s = doc.Find(TrimView(section)))
@@ -460,7 +426,7 @@ void TIniFile::ReadSectionValues(const String& section, TStrings& strings) const
 }
 
 void TIniFile::EraseSection(const String& section) {
-  const ChangeResult result = ChangeFile(fileName_, [&](Document& doc) {
+  const ChangeResult result = ChangeFile(fileName_, withoutMark_, [&](Document& doc) {
     Section* s = doc.Find(TrimView(section));
     if (s) doc.Erase(s);
     return s != nullptr;
@@ -469,14 +435,14 @@ void TIniFile::EraseSection(const String& section) {
 }
 
 void TIniFile::DeleteKey(const String& section, const String& ident) {
-  ChangeFile(fileName_, [&](Document& doc) {
+  ChangeFile(fileName_, withoutMark_, [&](Document& doc) {
     Section* s = doc.Find(TrimView(section));
     return s && s->EraseLinesNamed(TrimView(ident));
   });
 }
 
 bool TIniFile::SectionExists(const String& section) const {
-  Document doc = ReadDocument(fileName_);
+  Document doc = ReadDocument(fileName_, withoutMark_);
   Section* s = doc.Find(TrimView(section));
   if (!s) return false;
   for (const Entry& e : s->entries)
@@ -485,7 +451,7 @@ bool TIniFile::SectionExists(const String& section) const {
 }
 
 bool TIniFile::ValueExists(const String& section, const String& ident) const {
-  Document doc = ReadDocument(fileName_);
+  Document doc = ReadDocument(fileName_, withoutMark_);
   Section* s = doc.Find(TrimView(section));
   return s && s->Find(TrimView(ident));
 }

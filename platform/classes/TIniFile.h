@@ -18,7 +18,9 @@
 //   a symbolic link in the file's place is neither written through nor
 //   replaced: the write fails (ini files live in folders other users may write);
 // - the file is ANSI (Windows-1252); a file that starts with a UTF-8 or UTF-16
-//   byte-order mark is read in, and written back in, that encoding.
+//   byte-order mark is read in, and written back in, that encoding; a settings
+//   file of this system's own may be UTF-8 without a mark (withoutMark), and
+//   is then written back as UTF-8 with its mark.
 //
 // Reading is tolerant, never fails and never reads out of bounds:
 // - blank lines, comment lines (';' first) and lines that are neither a section
@@ -43,8 +45,9 @@
 
 class TIniFile : public TPersistent {
  public:
-  // The file is not touched until the first read or write.
-  explicit TIniFile(const String& fileName);
+  // The file is not touched until the first read or write. A file without a
+  // byte-order mark is in `withoutMark`: ANSI or UTF-8.
+  explicit TIniFile(const String& fileName, TTextEncoding withoutMark = TTextEncoding::Ansi);
   explicit TIniFile(const AnsiString& fileName) : TIniFile(fileName.ToUnicode()) {}
   ~TIniFile() override = default;
 
@@ -53,7 +56,8 @@ class TIniFile : public TPersistent {
 
   String ReadString(const String& section, const String& ident, const String& defaultValue) const;
   void WriteString(const String& section, const String& ident, const String& value);
-  // Decimal, or hexadecimal after "$" or "0x"; anything else gives the default.
+  // The value as StrToIntDef reads it (decimal, or hexadecimal after "$" or
+  // "0x"); anything else gives the default.
   int ReadInteger(const String& section, const String& ident, int defaultValue) const;
   void WriteInteger(const String& section, const String& ident, int value);
   // A number other than 0 is true; written as "1" or "0".
@@ -82,4 +86,5 @@ class TIniFile : public TPersistent {
   [[noreturn]] void WriteError() const;
 
   String fileName_;
+  TTextEncoding withoutMark_ = TTextEncoding::Ansi;
 };

@@ -41,3 +41,18 @@ TPersistent& TKeptProperties::Object(std::string_view name,
   objects_.push_back(Nested{std::string(name), make()});
   return *objects_.back().object;
 }
+
+const TFormValue* TKeptProperties::LeftOut(const TPropInfo* prop) const {
+  for (const Omitted& o : leftOut_)
+    if (o.prop == prop) return &o.value;
+  return nullptr;
+}
+
+void TKeptProperties::SetLeftOut(const TPropInfo* prop, TFormValue value) {
+  for (Omitted& o : leftOut_)
+    if (o.prop == prop) {
+      o.value = std::move(value);
+      return;
+    }
+  leftOut_.push_back(Omitted{prop, std::move(value)});
+}

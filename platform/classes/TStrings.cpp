@@ -329,7 +329,7 @@ void TStrings::SetCommaText(std::u16string_view text) {
   EndUpdate();
 }
 
-void TStrings::LoadFromBytes(std::string_view bytes) {
+void TStrings::LoadFromBytes(std::string_view bytes, TTextEncoding withoutMark) {
   auto starts = [&](std::string_view bom) { return bytes.substr(0, bom.size()) == bom; };
   TTextEncoding encoding = TTextEncoding::Ansi;
   String text;
@@ -342,6 +342,9 @@ void TStrings::LoadFromBytes(std::string_view bytes) {
   } else if (starts("\xFE\xFF")) {
     encoding = TTextEncoding::Utf16BE;
     text = Utf16ToUnicode(bytes.substr(2), true);
+  } else if (withoutMark == TTextEncoding::Utf8) {
+    encoding = TTextEncoding::Utf8;
+    text = Utf8ToUnicode(bytes);
   } else {
     text = AnsiToUnicode(bytes);
   }
@@ -364,12 +367,12 @@ std::string TStrings::SaveToBytes() const {
   return UnicodeToAnsi(text);
 }
 
-void TStrings::LoadFromFile(const String& fileName) {
+void TStrings::LoadFromFile(const String& fileName, TTextEncoding withoutMark) {
   const fs::path path = ToPath(fileName);
   std::string bytes;
   if (const int err = ReadWholeFile(path, bytes))
     throw EFOpenError(u"Cannot open file \"" + AbsoluteText(path) + u"\". " + ErrnoText(err));
-  LoadFromBytes(bytes);
+  LoadFromBytes(bytes, withoutMark);
 }
 
 void TStrings::SaveToFile(const String& fileName) const {

@@ -101,13 +101,13 @@ class TStrings : public TPersistent {
 
   // --- files and bytes ----------------------------------------------------
   // A UTF-8 or UTF-16 (LE or BE) byte-order mark selects that encoding, else
-  // the bytes are ANSI. Sets Encoding() to what was found.
-  void LoadFromBytes(std::string_view bytes);
+  // the bytes are `withoutMark` (ANSI or UTF-8). Sets Encoding() to what was found.
+  void LoadFromBytes(std::string_view bytes, TTextEncoding withoutMark = TTextEncoding::Ansi);
   // The text in Encoding(), with its byte-order mark for the Unicode forms.
   std::string SaveToBytes() const;
   // Raises EFOpenError ("Cannot open file \"<path>\". <reason>") when the file
   // is missing or cannot be read; the list is unchanged then.
-  void LoadFromFile(const String& fileName);
+  void LoadFromFile(const String& fileName, TTextEncoding withoutMark = TTextEncoding::Ansi);
   void LoadFromFile(const AnsiString& fileName) { LoadFromFile(fileName.ToUnicode()); }
   // Writes the whole text to a temporary file beside the target and renames it
   // over the target, so a failed save leaves the old file whole. Raises

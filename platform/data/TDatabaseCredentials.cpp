@@ -1,13 +1,12 @@
 #include "platform/data/TDatabaseCredentials.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
+#include "platform/classes/TIniFile.h"
 #include "platform/classes/TStrings.h"
 #include "platform/data/TIBDatabase.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/ShellFolders.h"
 #include "platform/rtl/StrUtils.h"
 
 namespace {
@@ -19,38 +18,17 @@ std::string Env(const char* name) {
 
 bool HasEnv(const char* name) { return std::getenv(name) != nullptr; }
 
-std::string TrimBlanks(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return std::string();
-  const auto e = s.find_last_not_of(" \t\r\n");
-  return s.substr(b, e - b + 1);
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 int Seconds(const std::string& text, int fallback) {
-  char* end = nullptr;
-  errno = 0;
-  const long value = std::strtol(text.c_str(), &end, 10);
-  const bool whole = !text.empty() && end != nullptr && *end == '\0' && errno == 0;
-  return whole && value >= 1 && value <= 3600 ? static_cast<int>(value) : fallback;
+  int value = 0;
+  return TryStrToInt(Utf8ToUnicode(text), value) && value >= 1 && value <= 3600 ? value : fallback;
 }
 
 }  // namespace
 
 std::string TDatabaseCredentials::SettingsFile() {
   if (HasEnv("PELLUCOR_DB_CONFIG")) return Env("PELLUCOR_DB_CONFIG");
-  std::string base = Env("XDG_CONFIG_HOME");
-  if (base.empty()) {
-    const std::string home = Env("HOME");
-    if (home.empty()) return std::string();
-    base = home + "/.config";
-  }
-  return base + "/pellucor/database.ini";
+  const std::string config = ShellFolders::ConfigHome();
+  return config.empty() ? std::string() : config + "/pellucor/database.ini";
 }
 
 TDatabaseCredentials TDatabaseCredentials::Load() {
@@ -59,30 +37,16 @@ TDatabaseCredentials TDatabaseCredentials::Load() {
   std::string replyTimeout;
   const std::string path = SettingsFile();
   if (!path.empty()) {
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    std::string section;
-    while (in && std::getline(in, line)) {
-      line = TrimBlanks(line);
-      if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-      if (line.front() == '[' && line.back() == ']') {
-        section = Lower(TrimBlanks(line.substr(1, line.size() - 2)));
-        continue;
-      }
-      if (section != "connection") continue;
-      const auto eq = line.find('=');
-      if (eq == std::string::npos) continue;
-      const std::string key = Lower(TrimBlanks(line.substr(0, eq)));
-      const std::string value = TrimBlanks(line.substr(eq + 1));
-      if (key == "user_name")
-        c.userName_ = value;
-      else if (key == "password")
-        c.password_ = value;
-      else if (key == "connect_timeout")
-        timeout = value;
-      else if (key == "reply_timeout")
-        replyTimeout = value;
-    }
+    // UTF-8, as a settings file of the user's; what it holds reaches the
+    // server as written.
+    const TIniFile file(Utf8ToUnicode(path), TTextEncoding::Utf8);
+    const auto value = [&file](const char16_t* key) {
+      return UnicodeToUtf8(file.ReadString(u"connection", key, String()));
+    };
+    c.userName_ = value(u"user_name");
+    c.password_ = value(u"password");
+    timeout = value(u"connect_timeout");
+    replyTimeout = value(u"reply_timeout");
   }
   if (HasEnv("PELLUCOR_DB_USER")) c.userName_ = Env("PELLUCOR_DB_USER");
   if (HasEnv("PELLUCOR_DB_PASSWORD")) c.password_ = Env("PELLUCOR_DB_PASSWORD");

@@ -1,12 +1,13 @@
 #pragma once
 // The user name and password of the label library's database connection,
 // and how long it waits for a server. They are settings, never part of the
-// program: read from the settings file "$XDG_CONFIG_HOME/pellucor/database.ini"
-// (~/.config/... when unset), or the file that PELLUCOR_DB_CONFIG names,
-// section [connection], keys user_name, password, connect_timeout and
-// reply_timeout; the environment variables PELLUCOR_DB_USER,
-// PELLUCOR_DB_PASSWORD, PELLUCOR_DB_CONNECT_TIMEOUT and
-// PELLUCOR_DB_REPLY_TIMEOUT override the file. Nothing here logs or shows
+// program: read from the settings file "pellucor/database.ini" in the user's
+// configuration folder (ShellFolders::ConfigHome), or the file that
+// PELLUCOR_DB_CONFIG names, an ini file in UTF-8 (TIniFile's rules), section
+// [connection], keys user_name, password, connect_timeout and reply_timeout;
+// the environment variables PELLUCOR_DB_USER, PELLUCOR_DB_PASSWORD,
+// PELLUCOR_DB_CONNECT_TIMEOUT and PELLUCOR_DB_REPLY_TIMEOUT override the
+// file. Nothing here logs or shows
 // the user name or the password.
 
 #include <string>

@@ -340,9 +340,7 @@ void Pass::Run() {
   g_.Columns = std::max(1, p.Columns());
   g_.ColumnSpace = p.ColumnSpaceMm();
   g_.ColumnWidth = std::max(0.0, (g_.Width - (g_.Columns - 1) * g_.ColumnSpace) / g_.Columns);
-  g_.Bottom = p.LengthMm() - p.BottomMarginMm();
-  if (TQRCustomBand* footer = report_.BandOfType(rbPageFooter))
-    g_.Bottom -= footer->Size().NativeHeight() / 10.0;
+  g_.Bottom = QRLabelSheet::ColumnBottom(report_).Value;
 
   for (TQRCustomBand* band : report_.BandList()) {
     if (auto* group = dynamic_cast<TQRGroup*>(band); group != nullptr && band->BandType() == rbGroupHeader) {
@@ -667,6 +665,7 @@ double Pass::LayoutControls(TQRCustomBand* band, std::vector<QRPageItem>& items)
   double height = band->Size().NativeHeight() / 10.0;
   double bottom = 0;
   bool stretch = false;
+  std::vector<std::size_t> bandHeightLines;  // reach the band's bottom once it is known
   for (int i = 0; i < band->ControlCount(); ++i) {
     TControl* control = band->Controls(i);
     if (!control->Visible()) continue;
@@ -726,6 +725,10 @@ double Pass::LayoutControls(TQRCustomBand* band, std::vector<QRPageItem>& items)
           line(box.Left, box.Top, box.Left, box.Bottom());
           line(box.Right(), box.Top, box.Right(), box.Bottom());
           break;
+        case qrsBandHeight:
+          bandHeightLines.push_back(items.size());
+          line(midX, box.Top, midX, box.Bottom());
+          break;
       }
       continue;
     }
@@ -773,7 +776,10 @@ double Pass::LayoutControls(TQRCustomBand* band, std::vector<QRPageItem>& items)
     }
     AddFrame(printable->Frame(), box, items);
   }
-  return stretch ? std::max(height, bottom) : height;
+  const double bandHeight = stretch ? std::max(height, bottom) : height;
+  for (const std::size_t i : bandHeightLines)
+    if (auto* l = std::get_if<QRShapeItem>(&items[i])) l->Box.Height = Mm(bandHeight) - l->Box.Top;
+  return bandHeight;
 }
 
 void Pass::Accumulate() {

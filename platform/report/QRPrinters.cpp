@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QPrinterInfo>
-#include <QStandardPaths>
 #include <QString>
 #include <cstdlib>
 #include <system_error>
@@ -10,6 +9,7 @@
 #include "platform/report/QRPdfDocument.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/ShellFolders.h"
 
 std::vector<UnicodeString> QRPrinters::Names() {
   std::vector<UnicodeString> names{kPdfPrinterName};
@@ -57,12 +57,10 @@ std::filesystem::path QRPrinters::PdfFolder() {
   if (const char* dir = std::getenv("PELLUCOR_PDF_DIR"); dir != nullptr && *dir != '\0') {
     return std::filesystem::path(dir);
   }
-  if (const char* docs = std::getenv("PELLUCOR_DOCUMENTS"); docs != nullptr && *docs != '\0') {
-    return std::filesystem::path(docs) / "Pellucor PDF";
-  }
-  QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (docs.isEmpty()) docs = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
-  return std::filesystem::path(docs.toStdString()) / "Pellucor PDF";
+  // Without a documents folder (no home) there is none: printing to PDF then
+  // fails rather than write below the current folder.
+  const std::string docs = ShellFolders::Documents();
+  return docs.empty() ? std::filesystem::path() : std::filesystem::path(docs) / "Pellucor PDF";
 }
 
 std::filesystem::path QRPrinters::NewPdfPath(const UnicodeString& title) {

@@ -30,6 +30,8 @@ class QRPrinters {
   // The name of the printer Resolve(index) gives.
   static UnicodeString NameOf(int index);
 
+  // PELLUCOR_PDF_DIR, else "Pellucor PDF" in the user's documents folder
+  // (ShellFolders); empty without either.
   static std::filesystem::path PdfFolder();
   // A new file in the PDF folder for a document of this title: the title
   // made safe as a file name, the date and time, and a number when needed.

@@ -80,7 +80,7 @@ const E& ChildBandOrderIdents() {
 }
 const E& ShapeIdents() {
   static const E m = E::Enumeration({"qrsRectangle", "qrsCircle", "qrsVertLine", "qrsHorLine",
-                                     "qrsTopAndBottom", "qrsRightAndLeft", "qrsRoundRect"});
+                                     "qrsTopAndBottom", "qrsRightAndLeft", "qrsRoundRect", "qrsBandHeight"});
   return m;
 }
 
@@ -135,6 +135,21 @@ void Alignment(TClassBuilder<T>& b) {
          [](T& o, int v) { o.SetAlignment(static_cast<TAlignment>(v)); });
 }
 
+// A reading order of its own is written only without ParentBiDiMode (a file
+// that gives one clears it, as the class library's controls do).
+template <typename T>
+TClassBuilder<T>& BiDiMode(TClassBuilder<T>& b) {
+  return b.Enum("BiDiMode", BiDiModeIdents(), &T::BiDiMode, ENUM_SET(T, SetBiDiMode, TBiDiMode))
+      .StoredIf([](const T& o) { return !o.ParentBiDiMode(); })
+      .Bool("ParentBiDiMode", &T::ParentBiDiMode, &T::SetParentBiDiMode, true);
+}
+// The same on controls that have no meaning for it.
+template <typename T>
+TClassBuilder<T>& KeptBiDiMode(TClassBuilder<T>& b) {
+  return b.Kept("BiDiMode", TPropKind::Enumeration, &BiDiModeIdents())
+      .Kept("ParentBiDiMode", TPropKind::Boolean);
+}
+
 // A font of its own is written only without ParentFont; a file that sets
 // any font property gives the control its own font, as the class library's
 // controls take one whenever their font changes.
@@ -152,6 +167,9 @@ void RegisterReportStreaming() {
   if (done) return;
   done = true;
   RegisterClassesStreaming();
+
+  // Whatever a later report engine keeps there, as it gave it.
+  TClassBuilder<TKeptObject>("TQRImageTableInfo", "TPersistent").AcceptAnyProperty().Register();
 
   TClassBuilder<TQRFrame>("TQRFrame", "TPersistent")
       .Color("Color", &TQRFrame::Color, &TQRFrame::SetColor)
@@ -222,6 +240,9 @@ void RegisterReportStreaming() {
 
   TClassBuilder<TQRBasePanel>("TQRBasePanel", "TControl")
       .Bool("Enabled", &TQRBasePanel::Enabled, &TQRBasePanel::SetEnabled, true)
+      // Later versions of the class library publish them on every control.
+      .Kept("AlignWithMargins", TPropKind::Boolean)
+      .KeptObject("Margins", "TMargins")
       .Register();
 
   // ---- the report ----
@@ -333,6 +354,8 @@ void RegisterReportStreaming() {
       .Object("Size", [](TQRPrintable& o) -> TQRSize& { return o.Size(); })
       .Kept("XLColumn", TPropKind::Integer)
       .Kept("XLNumFormat", TPropKind::Enumeration)
+      // Published by later versions of the class library.
+      .Kept("ParentCustomHint", TPropKind::Boolean)
       .Register();
   TClassBuilder<TQRCustomLabel>("TQRCustomLabel", "TQRPrintable")
       .Kept("ExportAs", TPropKind::Enumeration)
@@ -351,12 +374,8 @@ void RegisterReportStreaming() {
     Alignment(b);
     b.Bool("AlignToBand", &L::AlignToBand, &L::SetAlignToBand)
         .Bool("AutoSize", &L::AutoSize, &L::SetAutoSize)
-        .Bool("AutoStretch", &L::AutoStretch, &L::SetAutoStretch)
-        .Enum("BiDiMode", BiDiModeIdents(), &L::BiDiMode, ENUM_SET(L, SetBiDiMode, TBiDiMode))
-        .StoredIf([](const L& o) { return !o.ParentBiDiMode(); })
-        .Bool("ParentBiDiMode", &L::ParentBiDiMode, &L::SetParentBiDiMode, true)
-        .Str("Caption", &L::Caption, &L::SetCaption)
-        .Color("Color", &L::Color, &L::SetColor);
+        .Bool("AutoStretch", &L::AutoStretch, &L::SetAutoStretch);
+    BiDiMode(b).Str("Caption", &L::Caption, &L::SetCaption).Color("Color", &L::Color, &L::SetColor);
     FontProp(b)
         .Event("OnPrint", &L::OnPrint)
         .Bool("ParentFont", &L::ParentFont, &L::SetParentFont, true)
@@ -371,7 +390,8 @@ void RegisterReportStreaming() {
     Alignment(b);
     b.Bool("AlignToBand", &L::AlignToBand, &L::SetAlignToBand)
         .Bool("AutoSize", &L::AutoSize, &L::SetAutoSize)
-        .Bool("AutoStretch", &L::AutoStretch, &L::SetAutoStretch)
+        .Bool("AutoStretch", &L::AutoStretch, &L::SetAutoStretch);
+    BiDiMode(b)
         .Color("Color", &L::Color, &L::SetColor)
         .Reference<TDataSet>("DataSet", &L::DataSet, &L::SetDataSet)
         .Str("DataField", &L::DataField, &L::SetDataField);
@@ -391,6 +411,7 @@ void RegisterReportStreaming() {
     b.Bool("AlignToBand", &L::AlignToBand, &L::SetAlignToBand)
         .Bool("AutoSize", &L::AutoSize, &L::SetAutoSize)
         .Bool("AutoStretch", &L::AutoStretch, &L::SetAutoStretch);
+    BiDiMode(b);
     FontProp(b)
         .Color("Color", &L::Color, &L::SetColor)
         .Reference<TComponent>("Master", &L::Master, &L::SetMaster)
@@ -409,7 +430,8 @@ void RegisterReportStreaming() {
     b.Creatable();
     Alignment(b);
     b.Bool("AlignToBand", &L::AlignToBand, &L::SetAlignToBand)
-        .Bool("AutoSize", &L::AutoSize, &L::SetAutoSize)
+        .Bool("AutoSize", &L::AutoSize, &L::SetAutoSize);
+    BiDiMode(b)
         .Color("Color", &L::Color, &L::SetColor)
         .Enum("Data", SysDataIdents(), &L::Data, ENUM_SET(L, SetData, TQRSysDataType));
     FontProp(b)
@@ -426,8 +448,8 @@ void RegisterReportStreaming() {
     Alignment(b);
     b.Bool("AlignToBand", &L::AlignToBand, &L::SetAlignToBand)
         .Bool("AutoSize", &L::AutoSize, &L::SetAutoSize)
-        .Bool("AutoStretch", &L::AutoStretch, &L::SetAutoStretch)
-        .Color("Color", &L::Color, &L::SetColor);
+        .Bool("AutoStretch", &L::AutoStretch, &L::SetAutoStretch);
+    BiDiMode(b).Color("Color", &L::Color, &L::SetColor);
     FontProp(b)
         .Object("Lines", [](L& o) -> TStrings& { return o.Lines(); })
         .Bool("ParentFont", &L::ParentFont, &L::SetParentFont, true)
@@ -442,8 +464,8 @@ void RegisterReportStreaming() {
     Alignment(b);
     b.Bool("AlignToBand", &L::AlignToBand, &L::SetAlignToBand)
         .Bool("AutoSize", &L::AutoSize, &L::SetAutoSize)
-        .Bool("AutoStretch", &L::AutoStretch, &L::SetAutoStretch)
-        .Color("Color", &L::Color, &L::SetColor);
+        .Bool("AutoStretch", &L::AutoStretch, &L::SetAutoStretch);
+    BiDiMode(b).Color("Color", &L::Color, &L::SetColor);
     FontProp(b)
         .Object("Lines", [](L& o) -> TStrings& { return o.Lines(); })
         .Bool("ParentFont", &L::ParentFont, &L::SetParentFont, true)
@@ -457,7 +479,8 @@ void RegisterReportStreaming() {
     TClassBuilder<L> b("TQRRichText", "TQRPrintable");
     b.Creatable();
     Alignment(b);
-    b.Bool("AutoStretch", &L::AutoStretch, &L::SetAutoStretch).Color("Color", &L::Color, &L::SetColor);
+    b.Bool("AutoStretch", &L::AutoStretch, &L::SetAutoStretch);
+    KeptBiDiMode(b).Color("Color", &L::Color, &L::SetColor);
     FontProp(b)
         .Object("Lines", [](L& o) -> TStrings& { return o.Lines(); })
         .Bool("ParentFont", &L::ParentFont, &L::SetParentFont, true)
@@ -468,7 +491,8 @@ void RegisterReportStreaming() {
     TClassBuilder<L> b("TQRDBRichText", "TQRPrintable");
     b.Creatable();
     Alignment(b);
-    b.Bool("AutoStretch", &L::AutoStretch, &L::SetAutoStretch)
+    b.Bool("AutoStretch", &L::AutoStretch, &L::SetAutoStretch);
+    KeptBiDiMode(b)
         .Color("Color", &L::Color, &L::SetColor)
         .Str("DataField", &L::DataField, &L::SetDataField)
         .Reference<TDataSet>("DataSet", &L::DataSet, &L::SetDataSet);
@@ -487,6 +511,16 @@ void RegisterReportStreaming() {
       .Bool("Center", &TQRImage::Center, &TQRImage::SetCenter, false)
       .Object("Picture", [](TQRImage& o) -> TPicture& { return o.Picture(); })
       .Bool("Stretch", &TQRImage::Stretch, &TQRImage::SetStretch, false)
+      // A table that later versions of the report engine draw in place of
+      // the picture, which this one does not: kept.
+      .Kept("ImageStyle", TPropKind::Enumeration)
+      .KeptObject("TableFont", [] { return std::make_unique<TFont>(); })
+      .KeptObject("TableFontHeader", [] { return std::make_unique<TFont>(); })
+      .KeptObject("TableInfo", "TQRImageTableInfo")
+      .Kept("TableFontSize", TPropKind::Integer)
+      .Defined()
+      .Kept("TableFontHeaderSize", TPropKind::Integer)
+      .Defined()
       .Register();
   TClassBuilder<TQRDBImage>("TQRDBImage", "TQRPrintable")
       .Creatable()

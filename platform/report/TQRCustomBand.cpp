@@ -34,17 +34,44 @@ void TQRCustomBand::Notification(TComponent* component, TOperation operation) {
   if (operation == TOperation::opRemove && component == linkBand_) linkBand_ = nullptr;
 }
 
+void TQRCustomBand::SetBounds(int left, int top, int width, int height) {
+  if (Loading() && !syncing_) boundsRead_ = true;
+  TQRBasePanel::SetBounds(left, top, width, height);
+}
+
+void TQRCustomBand::Loaded() {
+  TQRBasePanel::Loaded();
+  if (boundsRead_ && !sizeRead_) SizeFromBounds();
+  if (sizeRead_ && !boundsRead_) BoundsFromSize();
+  boundsRead_ = sizeRead_ = false;
+}
+
+// A file gives both, each rounded its own way: while it is read neither is
+// made again from the other.
 void TQRCustomBand::BoundsChanged() {
-  if (syncing_) return;
-  syncing_ = true;
-  size_->SetNativeHeight(QRPixelsToNative(Height()));
-  size_->SetNativeWidth(QRPixelsToNative(Width()));
-  syncing_ = false;
+  if (!syncing_ && !Loading()) SizeFromBounds();
 }
 
 void TQRCustomBand::SizeChanged() {
   if (syncing_) return;
+  if (Loading())
+    sizeRead_ = true;
+  else
+    BoundsFromSize();
+}
+
+void TQRCustomBand::SizeFromBounds() {
   syncing_ = true;
-  SetBounds(Left(), Top(), QRNativeToPixels(size_->NativeWidth()), QRNativeToPixels(size_->NativeHeight()));
+  const double zoom = QRZoomOf(ParentReport());
+  size_->SetNativeHeight(QRPixelsToNative(Height()) / zoom);
+  size_->SetNativeWidth(QRPixelsToNative(Width()) / zoom);
+  syncing_ = false;
+}
+
+void TQRCustomBand::BoundsFromSize() {
+  syncing_ = true;
+  const double zoom = QRZoomOf(ParentReport());
+  SetBounds(Left(), Top(), QRNativeToPixels(size_->NativeWidth() * zoom),
+            QRNativeToPixels(size_->NativeHeight() * zoom));
   syncing_ = false;
 }

@@ -65,12 +65,17 @@ class TQRCustomBand : public TQRBasePanel {
   // The controls printed on this band, in order.
   int PrintableCount() const { return ControlCount(); }
 
+  void SetBounds(int left, int top, int width, int height) override;
+  void Loaded() override;
+
  protected:
   void Notification(TComponent* component, TOperation operation) override;
   void BoundsChanged() override;
 
  private:
   void SizeChanged();
+  void SizeFromBounds();
+  void BoundsFromSize();
   TQRBandType bandType_ = rbTitle;
   std::unique_ptr<TQRSize> size_;
   bool alignToBottom_ = false;
@@ -81,4 +86,7 @@ class TQRCustomBand : public TQRBasePanel {
   bool keepOnOnePage_ = false;
   TQRCustomBand* linkBand_ = nullptr;
   bool syncing_ = false;
+  // A file being read gave the pixel bounds, the size.
+  bool boundsRead_ = false;
+  bool sizeRead_ = false;
 };

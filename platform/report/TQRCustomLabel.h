@@ -19,7 +19,11 @@ class TQRCustomLabel : public TQRPrintable {
   bool WordWrap() const { return wordWrap_; }
   void SetWordWrap(bool v) { wordWrap_ = v; }
   TBiDiMode BiDiMode() const { return biDiMode_; }
-  void SetBiDiMode(TBiDiMode v) { biDiMode_ = v; }
+  // A mode of its own: no longer the parent's, as in the class library.
+  void SetBiDiMode(TBiDiMode v) {
+    biDiMode_ = v;
+    parentBiDiMode_ = false;
+  }
   bool ParentBiDiMode() const { return parentBiDiMode_; }
   void SetParentBiDiMode(bool v) { parentBiDiMode_ = v; }
 

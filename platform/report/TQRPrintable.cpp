@@ -27,20 +27,46 @@ TQuickRep* TQRPrintable::ParentReport() const {
   return nullptr;
 }
 
+void TQRPrintable::SetBounds(int left, int top, int width, int height) {
+  if (Loading() && !syncing_) boundsRead_ = true;
+  TControl::SetBounds(left, top, width, height);
+}
+
+void TQRPrintable::Loaded() {
+  TControl::Loaded();
+  if (boundsRead_ && !sizeRead_) SizeFromBounds();
+  if (sizeRead_ && !boundsRead_) BoundsFromSize();
+  boundsRead_ = sizeRead_ = false;
+}
+
+// A file gives both, each rounded its own way: while it is read neither is
+// made again from the other.
 void TQRPrintable::BoundsChanged() {
-  if (syncing_) return;
-  syncing_ = true;
-  size_.SetNativeLeft(QRPixelsToNative(Left()));
-  size_.SetNativeTop(QRPixelsToNative(Top()));
-  size_.SetNativeWidth(QRPixelsToNative(Width()));
-  size_.SetNativeHeight(QRPixelsToNative(Height()));
-  syncing_ = false;
+  if (!syncing_ && !Loading()) SizeFromBounds();
 }
 
 void TQRPrintable::SizeChanged() {
   if (syncing_) return;
+  if (Loading())
+    sizeRead_ = true;
+  else
+    BoundsFromSize();
+}
+
+void TQRPrintable::SizeFromBounds() {
   syncing_ = true;
-  SetBounds(QRNativeToPixels(size_.NativeLeft()), QRNativeToPixels(size_.NativeTop()),
-            QRNativeToPixels(size_.NativeWidth()), QRNativeToPixels(size_.NativeHeight()));
+  const double zoom = QRZoomOf(ParentReport());
+  size_.SetNativeLeft(QRPixelsToNative(Left()) / zoom);
+  size_.SetNativeTop(QRPixelsToNative(Top()) / zoom);
+  size_.SetNativeWidth(QRPixelsToNative(Width()) / zoom);
+  size_.SetNativeHeight(QRPixelsToNative(Height()) / zoom);
+  syncing_ = false;
+}
+
+void TQRPrintable::BoundsFromSize() {
+  syncing_ = true;
+  const double zoom = QRZoomOf(ParentReport());
+  SetBounds(QRNativeToPixels(size_.NativeLeft() * zoom), QRNativeToPixels(size_.NativeTop() * zoom),
+            QRNativeToPixels(size_.NativeWidth() * zoom), QRNativeToPixels(size_.NativeHeight() * zoom));
   syncing_ = false;
 }

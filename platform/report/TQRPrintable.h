@@ -1,7 +1,9 @@
 #pragma once
 // Base of the controls printed on a band. Position and size are kept twice,
 // as the form files hold them: pixels (Left, Top, Width, Height, at 96 pixels
-// per inch) and report units (Size); setting one updates the other.
+// per inch and the report's zoom) and report units (Size); setting one
+// updates the other. While a file is read both keep what it gave; when it
+// gave only one, the other is made from it once the file is read.
 
 #include <memory>
 
@@ -53,11 +55,16 @@ class TQRPrintable : public TControl {
   TQRCustomBand* ParentBand() const;
   TQuickRep* ParentReport() const;
 
+  void SetBounds(int left, int top, int width, int height) override;
+  void Loaded() override;
+
  protected:
   void BoundsChanged() override;
 
  private:
   void SizeChanged();
+  void SizeFromBounds();
+  void BoundsFromSize();
   // Held in place: a form makes thousands of these, and each would
   // otherwise cost three more allocations.
   TQRFrame frame_;
@@ -71,4 +78,7 @@ class TQRPrintable : public TControl {
   TColor color_ = colors::clWhite;
   bool transparent_ = false;
   bool syncing_ = false;
+  // A file being read gave the pixel bounds, the size.
+  bool boundsRead_ = false;
+  bool sizeRead_ = false;
 };

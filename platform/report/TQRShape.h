@@ -14,7 +14,8 @@ enum TShapeType {
   qrsHorLine,
   qrsTopAndBottom,
   qrsRightAndLeft,
-  qrsRoundRect
+  qrsRoundRect,
+  qrsBandHeight  // a vertical line down the whole height the band prints with
 };
 
 class TQRShape : public TQRPrintable {

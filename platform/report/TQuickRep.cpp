@@ -26,9 +26,13 @@ TQuickRep::TQuickRep(TComponent* owner)
   PageChanged();
 }
 
+double QRZoomOf(const TQuickRep* report) {
+  return report && report->Zoom() > 0 ? report->Zoom() / 100.0 : 1.0;
+}
+
 void TQuickRep::PageChanged() {
   if (Loading()) return;
-  const double scale = zoom_ / 100.0;
+  const double scale = QRZoomOf(this);
   SetBounds(Left(), Top(), QRNativeToPixels(page_->WidthMm() * 10.0 * scale),
             QRNativeToPixels(page_->LengthMm() * 10.0 * scale));
 }

@@ -44,6 +44,11 @@ class TQRReportEngine {
 TQRReportEngine* QRReportEngine();
 void SetQRReportEngine(TQRReportEngine* engine);
 
+// The zoom at which a report's bands and controls have their pixel bounds,
+// as a factor: 1 without a report, and for a zoom a file gives that is not
+// above 0.
+double QRZoomOf(const TQuickRep* report);
+
 class TQuickRep : public TQRBasePanel {
  public:
   explicit TQuickRep(TComponent* owner);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <limits>
+#include <type_traits>
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
@@ -30,7 +31,12 @@ C AsciiUpper(C c) {
   return c >= 'a' && c <= 'z' ? static_cast<C>(c - ('a' - 'A')) : c;
 }
 
-bool ParseInt64(const String& text, std::int64_t& value) {
+// A decimal value must lie in the type's range; hexadecimal digits give the
+// type's bits, as many as it holds, so that "$FFFFFFFF" is the int -1 (and
+// the Int64 4294967295), as the class library reads them.
+template <typename T>
+bool ParseInteger(const String& text, T& value) {
+  using U = std::make_unsigned_t<T>;
   const String t = Trim(text);
   size_t i = 0;
   bool negative = false;
@@ -44,12 +50,13 @@ bool ParseInt64(const String& text, std::int64_t& value) {
     i += 2;
   }
   if (i >= t.size()) return false;
-  // Magnitudes up to 2^63 so that the most negative value parses.
-  unsigned long long magnitude = 0;
-  const unsigned long long limit = negative ? 9223372036854775808ULL : 9223372036854775807ULL;
+  // Up to the magnitude of the type's minimum for decimals, all its bits for hexadecimals.
+  const U limit = base == 16 ? std::numeric_limits<U>::max()
+                             : static_cast<U>(std::numeric_limits<T>::max()) + (negative ? 1u : 0u);
+  U magnitude = 0;
   for (; i < t.size(); ++i) {
     const char16_t c = t[i];
-    int d;
+    unsigned d;
     if (c >= u'0' && c <= u'9')
       d = c - u'0';
     else if (base == 16 && c >= u'a' && c <= u'f')
@@ -58,10 +65,10 @@ bool ParseInt64(const String& text, std::int64_t& value) {
       d = c - u'A' + 10;
     else
       return false;
-    if (magnitude > (limit - static_cast<unsigned>(d)) / static_cast<unsigned>(base)) return false;
-    magnitude = magnitude * static_cast<unsigned>(base) + static_cast<unsigned>(d);
+    if (magnitude > (limit - d) / static_cast<unsigned>(base)) return false;
+    magnitude = static_cast<U>(magnitude * static_cast<unsigned>(base) + d);
   }
-  value = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+  value = static_cast<T>(negative ? static_cast<U>(0u - magnitude) : magnitude);
   return true;
 }
 
@@ -103,15 +110,11 @@ AnsiString IntToStrA(std::int64_t value) {
 }
 
 bool TryStrToInt64(const String& text, std::int64_t& value) {
-  return ParseInt64(text, value);
+  return ParseInteger(text, value);
 }
 
 bool TryStrToInt(const String& text, int& value) {
-  std::int64_t v = 0;
-  if (!ParseInt64(text, v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-    return false;
-  value = static_cast<int>(v);
-  return true;
+  return ParseInteger(text, value);
 }
 
 int StrToInt(const String& text) {
@@ -126,7 +129,7 @@ int StrToInt(const AnsiString& text) {
 
 std::int64_t StrToInt64(const String& text) {
   std::int64_t v = 0;
-  if (!ParseInt64(text, v)) NotAnInteger(text);
+  if (!ParseInteger(text, v)) NotAnInteger(text);
   return v;
 }
 

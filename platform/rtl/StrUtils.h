@@ -19,7 +19,10 @@ String IntToStr(std::int64_t value);
 AnsiString IntToStrA(std::int64_t value);
 
 // Decimal digits with optional sign, or hexadecimal "$1F" / "0x1F"; blanks
-// around are allowed. Raise EConvertError "'text' is not a valid integer value".
+// around are allowed. A decimal value must lie in the type's range, while
+// hexadecimal digits give the type's bits ("$FFFFFFFF" is the int -1). Raise
+// EConvertError "'text' is not a valid integer value". The ini files read
+// their integers with these.
 int StrToInt(const String& text);
 int StrToInt(const AnsiString& text);
 std::int64_t StrToInt64(const String& text);

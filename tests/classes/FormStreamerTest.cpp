@@ -10,6 +10,7 @@
 #include "platform/classes/TCollection.h"
 #include "platform/classes/TFormStreamer.h"
 #include "platform/classes/TStreamedForm.h"
+#include "platform/classes/TStringList.h"
 #include "platform/classes/TTextFormParser.h"
 
 namespace {
@@ -36,6 +37,7 @@ class TWidget : public TControl {
   std::int64_t styles = 0;
   std::string blob;
   TFont font;
+  TStringList lines;
   TCollection items_;
   TWidget* buddy = nullptr;
   TComponent* other = nullptr;
@@ -111,6 +113,7 @@ void Register() {
           "Blob", [](const TWidget& w) { return w.blob; },
           [](TWidget& w, const std::string& v) { w.blob = v; })
       .Object("Font", [](TWidget& w) -> TFont& { return w.font; })
+      .Object("Lines", [](TWidget& w) -> TStrings& { return w.lines; })
       .Collection("Items", [](TWidget& w) -> TCollection& { return w.items_; })
       .Reference<TWidget>(
           "Buddy", [](const TWidget& w) { return w.buddy; }, [](TWidget& w, TWidget* b) { w.SetBuddy(b); })
@@ -283,6 +286,7 @@ struct ErrorCase {
   const char* body;  // inside the root object, from line 2
   int line;
   int componentsLeft;
+  const char* names;  // what the message names: the property (as the file gives it) or the class
 };
 
 class FormStreamerErrors : public ::testing::TestWithParam<ErrorCase> {
@@ -302,6 +306,7 @@ TEST_P(FormStreamerErrors, NameTheLineAndKeepWhatWasRead) {
     EXPECT_EQ(e.Line, c.line) << c.what << ": " << e.what();
     EXPECT_NE(std::string(e.what()).find("Line " + std::to_string(c.line) + ":"), std::string::npos)
         << e.what();
+    EXPECT_NE(std::string(e.what()).find(c.names), std::string::npos) << c.what << ": " << e.what();
   }
   EXPECT_EQ(form.ComponentCount(), c.componentsLeft) << c.what;
   EXPECT_NE(form.FindComponent(u"Kept"), nullptr) << c.what;
@@ -311,31 +316,47 @@ TEST_P(FormStreamerErrors, NameTheLineAndKeepWhatWasRead) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FormStreamerErrors,
     ::testing::Values(
-        ErrorCase{"unknown class", "  object X: TNoSuchClass\n  end\n", 4, 1},
-        ErrorCase{"described but not registered", "  object X: TNotRegistered\n  end\n", 4, 1},
-        ErrorCase{"unknown property", "  object X: TWidget\n    Colour = clRed\n  end\n", 5, 2},
-        ErrorCase{"unknown sub-property", "  object X: TWidget\n    Font.Size2 = 3\n  end\n", 5, 2},
-        ErrorCase{"sub-property of a plain value", "  object X: TWidget\n    Kind.A = 3\n  end\n", 5, 2},
-        ErrorCase{"unknown handler", "  object X: TWidget\n    OnClick = NoSuchHandler\n  end\n", 5, 2},
+        ErrorCase{"unknown class", "  object X: TNoSuchClass\n  end\n", 4, 1, "Class TNoSuchClass"},
+        ErrorCase{"described but not registered", "  object X: TNotRegistered\n  end\n", 4, 1,
+                  "Class TNotRegistered"},
+        ErrorCase{"unknown property", "  object X: TWidget\n    Colour = clRed\n  end\n", 5, 2,
+                  "Property Colour does not exist in TWidget"},
+        ErrorCase{"unknown sub-property", "  object X: TWidget\n    Font.Size2 = 3\n  end\n", 5, 2,
+                  "Property Font.Size2 does not exist in TWidget"},
+        ErrorCase{"sub-property of a plain value", "  object X: TWidget\n    Kind.A = 3\n  end\n", 5, 2,
+                  "Property Kind has no sub-property A"},
+        ErrorCase{"unknown handler", "  object X: TWidget\n    OnClick = NoSuchHandler\n  end\n", 5, 2,
+                  "Handler NoSuchHandler"},
         ErrorCase{"handler of another signature", "  object X: TWidget\n    OnClick = SizeHandler\n  end\n",
-                  5, 2},
-        ErrorCase{"unknown enumeration name", "  object X: TWidget\n    Kind = kSquare\n  end\n", 5, 2},
-        ErrorCase{"unknown set element", "  object X: TWidget\n    Styles = [stA, stZ]\n  end\n", 5, 2},
-        ErrorCase{"string for a number", "  object X: TWidget\n    Left = '1'\n  end\n", 5, 2},
-        ErrorCase{"number for a boolean", "  object X: TWidget\n    Enabled = 1\n  end\n", 5, 2},
-        ErrorCase{"integer out of range", "  object X: TWidget\n    Left = 8589934592\n  end\n", 5, 2},
-        ErrorCase{"reference of the wrong class", "  object X: TWidget\n    Buddy = Kept\n  end\n", 5, 2},
-        ErrorCase{"duplicate name", "  object Kept: TInert\n  end\n", 4, 1},
-        ErrorCase{"inherited without ancestor", "  inherited Nobody: TWidget\n  end\n", 4, 1},
+                  5, 2, "does not fit event OnClick"},
+        ErrorCase{"unknown enumeration name", "  object X: TWidget\n    Kind = kSquare\n  end\n", 5, 2,
+                  "property Kind"},
+        ErrorCase{"unknown set element", "  object X: TWidget\n    Styles = [stA, stZ]\n  end\n", 5, 2,
+                  "Invalid set element stZ of property Styles"},
+        ErrorCase{"string for a number", "  object X: TWidget\n    Left = '1'\n  end\n", 5, 2,
+                  "property Left"},
+        ErrorCase{"number for a boolean", "  object X: TWidget\n    Enabled = 1\n  end\n", 5, 2,
+                  "property Enabled"},
+        ErrorCase{"integer out of range", "  object X: TWidget\n    Left = 8589934592\n  end\n", 5, 2,
+                  "property Left"},
+        ErrorCase{"sub-property of the wrong kind", "  object X: TWidget\n    Font.Style = 3\n  end\n", 5, 2,
+                  "Invalid value of property Font.Style"},
+        ErrorCase{"list item of the wrong kind",
+                  "  object X: TWidget\n    Lines.Strings = (\n      'uno'\n      2)\n  end\n", 7, 2,
+                  "Invalid value of property Lines.Strings: String expected in the list"},
+        ErrorCase{"reference of the wrong class", "  object X: TWidget\n    Buddy = Kept\n  end\n", 5, 2,
+                  "Component Kept does not fit property Buddy"},
+        ErrorCase{"duplicate name", "  object Kept: TInert\n  end\n", 4, 1, "Kept"},
+        ErrorCase{"inherited without ancestor", "  inherited Nobody: TWidget\n  end\n", 4, 1, "Nobody"},
         ErrorCase{"kept property of the wrong kind", "  object X: TWidget\n    HelpContext = 'doce'\n  end\n",
-                  5, 2},
+                  5, 2, "property HelpContext"},
         ErrorCase{"kept property with an unknown name",
-                  "  object X: TWidget\n    Cursor = crPointer\n  end\n", 5, 2},
+                  "  object X: TWidget\n    Cursor = crPointer\n  end\n", 5, 2, "property Cursor"},
         ErrorCase{"kept defined property of the wrong kind",
-                  "  object X: TWidget\n    ExplicitLeft = 1.5\n  end\n", 5, 2},
+                  "  object X: TWidget\n    ExplicitLeft = 1.5\n  end\n", 5, 2, "property ExplicitLeft"},
         ErrorCase{"bad item property",
                   "  object X: TWidget\n    Items = <\n      item\n        Nombre = 'a'\n      end>\n  end\n",
-                  7, 2}));
+                  7, 2, "Property Nombre"}));
 
 TEST_F(FormStreamer, UnknownPropertyOfTheRoot) {
   TTestForm form(nullptr);
@@ -490,6 +511,46 @@ TEST_F(FormStreamer, WhatCannotBeResolvedIsKeptAndReported) {
   EXPECT_TRUE(none.References.empty());
   EXPECT_EQ(dynamic_cast<TWidget*>(again.FindComponent(u"W"))->other, table);
   EXPECT_EQ(TFormStreamer::WriteComponentToText(again), written);
+}
+
+// What this system always writes but a file left out (a form's client size
+// where the file gave its outer size, the rest of a font of which it gave the
+// name) is not added when the file is written back; once changed, it is.
+TEST_F(FormStreamer, WhatAFileLeftOutIsWrittenOnlyOnceItChanges) {
+  const std::string text =
+      "object Main: TTestForm\r\n"
+      "  Width = 800\r\n"
+      "  Height = 600\r\n"
+      "  Caption = 'Principal'\r\n"
+      "  object Outer: TWidget\r\n"
+      "    Left = 1\r\n"
+      "    Top = 2\r\n"
+      "    Width = 3\r\n"
+      "    Height = 4\r\n"
+      "    Font.Name = 'Arial'\r\n"
+      "  end\r\n"
+      "end\r\n";
+  TTestForm form(nullptr);
+  form.SetClientWidth(300);  // held before the file was read
+  TFormStreamer::ReadComponentFromText(text, form);
+  EXPECT_EQ(TFormStreamer::WriteComponentToText(form), text);
+
+  auto* outer = dynamic_cast<TWidget*>(form.FindComponent(u"Outer"));
+  ASSERT_NE(outer, nullptr);
+  form.SetClientHeight(480);
+  outer->font.SetHeight(-16);
+  const std::string changed = TFormStreamer::WriteComponentToText(form);
+  EXPECT_NE(changed.find("  ClientHeight = 480\r\n"), std::string::npos) << changed;
+  EXPECT_NE(changed.find("    Font.Height = -16\r\n"), std::string::npos) << changed;
+  for (const char* unchanged : {"ClientWidth", "OldCreateOrder", "Font.Charset", "PixelsPerInch"})
+    EXPECT_EQ(changed.find(unchanged), std::string::npos) << unchanged << " in " << changed;
+
+  // A component made after the read writes all of its own.
+  auto* added = new TWidget(&form);
+  added->SetName(u"Added");
+  added->SetParent(&form);
+  EXPECT_NE(TFormStreamer::WriteComponentToText(form).find("  object Added: TWidget\r\n    Left = 0\r\n"),
+            std::string::npos);
 }
 
 TEST_F(FormStreamer, RootOfTheFilesClassFromTheRegistry) {

@@ -380,6 +380,16 @@ TEST(TIniFile, TextIsAnsiUnlessTheFileSaysOtherwise) {
   unicode.WriteString(u"a", u"j", u"Ω");
   EXPECT_EQ(ReadBytes(wide),
             std::string("\xFF\xFE[\0a\0]\0\r\0\n\0k\0=\0\xA9\x03\r\0\n\0j\0=\0\xA9\x03\r\0\n\0", 32));
+
+  // A settings file of our own, UTF-8 without a mark when so told; a write
+  // keeps it UTF-8, with its mark.
+  const fs::path utf8 = dir / "utf8.ini";
+  WriteBytes(utf8, "[a]\nk=\xCE\xA9\xC3\x81\n");
+  TIniFile settings(U(utf8), TTextEncoding::Utf8);
+  EXPECT_EQ(settings.ReadString(u"a", u"k", u""), u"ΩÁ");
+  EXPECT_EQ(TIniFile(U(utf8)).ReadString(u"a", u"k", u""), u"\u00CE\u00A9\u00C3\u0081");
+  settings.WriteString(u"a", u"j", u"Ω");
+  EXPECT_EQ(ReadBytes(utf8), "\xEF\xBB\xBF[a]\r\nk=\xCE\xA9\xC3\x81\r\nj=\xCE\xA9\r\n");
 }
 
 TEST(TIniFile, NumbersAndFlags) {

@@ -38,6 +38,9 @@ TEST(DatabaseCredentials, SettingsFileAndEnvironmentOverrides) {
       {"empty variable empties the value", "[connection]\nuser_name=A\npassword=B\n", "", std::nullopt, "",
        "B"},
       {"variables without a file", std::nullopt, "U", "P", "U", "P"},
+      {"a file with a byte-order mark",
+       "\xEF\xBB\xBF[connection]\r\nuser_name=ETIQUETAS\r\npassword=Contraseña1\r\n", std::nullopt,
+       std::nullopt, "ETIQUETAS", "Contraseña1"},
       // A timeout that is no whole number of seconds from 1 to 3600 is the default, never "wait for ever".
       {"timeout zero", "[connection]\nconnect_timeout=0\n", std::nullopt, std::nullopt, "", ""},
       {"timeout not a number", "[connection]\nconnect_timeout=5s\n", std::nullopt, std::nullopt, "", ""},

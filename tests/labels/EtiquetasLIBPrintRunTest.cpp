@@ -104,11 +104,18 @@ TEST_F(PrintRun, BlankRecordsPutTheFirstLabelOnTheStartCell) {
       // The engine fills a column before the next: a column of 8, then row 3.
       {"Hoja", 3, 2, 10},
       {"Hoja", 8, 3, 23},
+      {"Desigual", 1, 2, 7},
       // No label fits a column: the start row alone counts.
       {"Enorme", 3, 2, 2},
       // What the start-cell dialog gives when accepted untouched.
       {"Hoja", 0, 0, 0},
   };
+  // A bottom margin unlike the top one: 7 labels a column, where twice the
+  // top margin would count 8.
+  FormatSpec uneven = SheetFormat(u"Desigual", 3, 70, 34);
+  uneven.top = 100;
+  uneven.bottom = 300;
+  AddFormat("Desigual", uneven);
   int pdfs = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.row) + "," + std::to_string(c.column));

@@ -4,10 +4,12 @@
 // reference in Arial, dragged from the field list), OK; then "&Imprimir"
 // from a start cell to the PDF printer. The PDF is read back: every label
 // where the sheet's geometry puts it, and the bar codes of the first page
-// decoded.
+// decoded. The same for a format file made elsewhere, whose bottom margin is
+// not its top one.
 
 #include <gtest/gtest.h>
 
+#include <QPointF>
 #include <QString>
 #include <QTimer>
 #include <algorithm>
@@ -129,13 +131,15 @@ class FormatMadeAndPrinted : public ::testing::Test, public LabelWindowTest {
   }
 
   // "&Imprimir" from the start cell, to the PDF printer; the PDF it wrote.
-  fs::path PrintFrom(int row, int column) {
+  // `cells`: how many cells the start-cell dialog offered.
+  fs::path PrintFrom(int row, int column, int* cells = nullptr) {
     TPrinterDialogRequest pdf;
     pdf.Printers = QRPrinters::Names();
     pdf.PrinterIndex = QRPrinters::IndexOf(QRPrinters::kPdfPrinterName);
     services.AnswerPrinterDialog(pdf);
-    OnNextModal([row, column](QWidget&) {
+    OnNextModal([row, column, cells](QWidget&) {
       ASSERT_NE(FSeleccionaFC, nullptr);
+      if (cells != nullptr) *cells = FSeleccionaFC->pnPagina->ComponentCount();
       ClickWidget(FSeleccionaFC->CellPanel(row, column));
       ClickWidget(FSeleccionaFC->btAceptar);
     });
@@ -143,6 +147,51 @@ class FormatMadeAndPrinted : public ::testing::Test, public LabelWindowTest {
     std::vector<fs::path> pdfs;
     for (const auto& entry : fs::directory_iterator(QRPrinters::PdfFolder())) pdfs.push_back(entry.path());
     return pdfs.size() == 1 ? pdfs[0] : fs::path();
+  }
+
+  // Where a sheet puts the labels of a print.
+  struct Sheet {
+    int rows, columns;      // a page's
+    double pitchX, pitchY;  // mm
+    double left, top;       // the margins
+    int skipped;            // cells left empty before the first label
+  };
+
+  // Where the reference stands on a label, in mm.
+  static QPointF ReferenceOnTheLabel(const char16_t* name) {
+    const auto* reference = dynamic_cast<TQRDBText*>(FImpresionEtiquetas->FindComponent(name));
+    EXPECT_NE(reference, nullptr);
+    return reference ? QPointF(reference->Left() * kMmPerPixel, reference->Top() * kMmPerPixel) : QPointF();
+  }
+
+  // The PDF read back: every label where the sheet puts it (its reference at
+  // `reference` on the label), and the bar codes of the first page, printed
+  // by the print hook in the shipped bar-code font, decoded.
+  static void ExpectLabelsOnTheSheet(const fs::path& pdf, const Sheet& sheet, QPointF reference,
+                                     size_t pageCount) {
+    ASSERT_FALSE(pdf.empty());
+    const std::vector<std::vector<PdfWord>> pages = PdfWords(pdf);
+    ASSERT_EQ(pages.size(), pageCount);
+    const int perPage = sheet.rows * sheet.columns;
+    std::map<std::u16string, std::pair<int, const PdfWord*>> found;
+    for (size_t p = 0; p < pages.size(); ++p)
+      for (const PdfWord& word : pages[p]) found[word.Text] = {static_cast<int>(p), &word};
+    std::vector<std::string> onFirstPage;
+    for (int n = 1; n <= kLabels; ++n) {
+      SCOPED_TRACE(QString::fromStdU16String(Reference(n)).toStdString());
+      const int cell = sheet.skipped + n - 1;
+      const int page = cell / perPage, column = cell % perPage / sheet.rows, row = cell % sheet.rows;
+      const auto at = found.find(Reference(n));
+      ASSERT_NE(at, found.end());
+      EXPECT_EQ(at->second.first, page);
+      EXPECT_NEAR(at->second.second->Left, sheet.left + column * sheet.pitchX + reference.x(), 0.2);
+      EXPECT_NEAR(at->second.second->Top, sheet.top + row * sheet.pitchY + reference.y(), 0.2);
+      if (page == 0) onFirstPage.push_back("EAN-13:" + Ean(n));
+    }
+    std::vector<std::string> codes = PdfPageBarcodes(pdf, 1);
+    std::sort(codes.begin(), codes.end());
+    std::sort(onFirstPage.begin(), onFirstPage.end());
+    EXPECT_EQ(codes, onFirstPage);
   }
 
   TFormatSettingsScope spanish{TFormatSettings::Spanish()};
@@ -157,40 +206,49 @@ TEST_F(FormatMadeAndPrinted, EveryLabelLandsWhereTheSheetPutsItAndItsBarCodeRead
   EXPECT_EQ(window->RowText(0, 3), u"34,63 mm");
   // Where the designer put the reference, as the saved format holds it.
   ASSERT_NE(FImpresionEtiquetas->QuickRep, nullptr);
-  const auto* reference = dynamic_cast<TQRDBText*>(FImpresionEtiquetas->FindComponent(u"Text_REF_x_1"));
-  ASSERT_NE(reference, nullptr);
-  const double referenceLeft = reference->Left() * kMmPerPixel;
-  const double referenceTop = reference->Top() * kMmPerPixel;
-
-  const fs::path pdf = PrintFrom(2, 2);
-  ASSERT_FALSE(pdf.empty());
-  const std::vector<std::vector<PdfWord>> pages = PdfWords(pdf);
-  ASSERT_EQ(pages.size(), 2u);
+  const QPointF reference = ReferenceOnTheLabel(u"Text_REF_x_1");
 
   // Row 2 of column 2 comes after a column of 8 and one label: 9 cells are
   // left empty, and label n takes cell 8 + n of the sheets (24 a page).
-  const double pitchX = 200.0 / 3, pitchY = 277.0 / 8;
-  std::map<std::u16string, std::pair<int, const PdfWord*>> found;
-  for (size_t p = 0; p < pages.size(); ++p)
-    for (const PdfWord& word : pages[p]) found[word.Text] = {static_cast<int>(p), &word};
-  std::vector<std::string> onFirstPage;
-  for (int n = 1; n <= kLabels; ++n) {
-    SCOPED_TRACE(QString::fromStdU16String(Reference(n)).toStdString());
-    const int cell = 8 + n;
-    const int page = cell / 24, column = cell % 24 / 8, row = cell % 8;
-    const auto at = found.find(Reference(n));
-    ASSERT_NE(at, found.end());
-    EXPECT_EQ(at->second.first, page);
-    EXPECT_NEAR(at->second.second->Left, 5 + column * pitchX + referenceLeft, 0.2);
-    EXPECT_NEAR(at->second.second->Top, 10 + row * pitchY + referenceTop, 0.2);
-    if (page == 0) onFirstPage.push_back("EAN-13:" + Ean(n));
-  }
+  const fs::path pdf = PrintFrom(2, 2);
+  ExpectLabelsOnTheSheet(pdf, {8, 3, 200.0 / 3, 277.0 / 8, 5, 10, 9}, reference, 2);
+}
 
-  // Printed by the print hook in the shipped bar-code font, and read back.
-  std::vector<std::string> codes = PdfPageBarcodes(pdf, 1);
-  std::sort(codes.begin(), codes.end());
-  std::sort(onFirstPage.begin(), onFirstPage.end());
-  EXPECT_EQ(codes, onFirstPage);
+TEST_F(FormatMadeAndPrinted, AFormatWhoseBottomMarginIsNotItsTopOneStartsOnTheChosenCell) {
+  // Made elsewhere: A4, 3 columns of 34 mm labels, margins 10 at the top, 30
+  // at the bottom and 5 at the sides. Its page holds 7 rows (257 / 34), where
+  // twice the top margin would count 8.
+  FormatSpec spec;
+  spec.title = u"Desigual";
+  spec.hint = u"34";
+  spec.columns = 3;
+  spec.top = 100;
+  spec.bottom = 300;
+  spec.left = spec.right = 50;
+  spec.bandHeight = 340;
+  spec.bandWidth = 2000.0 / 3;
+  spec.controls = {{"TQRDBText", "Referencia", 0, u"REF", u"", {"Font.Name = 'Arial'", "Font.Height = -13"}},
+                   {"TQRDBText",
+                    "Codigo",
+                    2,
+                    u"C_B_EAN",
+                    u"",
+                    {"Font.Height = -37", "Font.Name = 'EAN-13 Half Height'", "Font.Style = []"}}};
+  spec.controls[0].width = 120;
+  spec.controls[1].height = 105.8;
+  spec.controls[1].width = 500;
+  AddFormat("Desigual", spec);
+  window->RefreshFormatList();
+  ASSERT_EQ(window->RowCount(), 1);
+  EXPECT_EQ(window->RowText(0, 1), u"3 x 7");
+  window->SelectRow(0);
+
+  // Row 1 of column 2 comes after a column of 7: label n takes cell 6 + n of
+  // the sheets (21 a page), the first one the top of column 2.
+  int cells = 0;
+  const fs::path pdf = PrintFrom(1, 2, &cells);
+  EXPECT_EQ(cells, 21);
+  ExpectLabelsOnTheSheet(pdf, {7, 3, 200.0 / 3, 34, 5, 10, 7}, ReferenceOnTheLabel(u"Referencia"), 2);
 }
 
 }  // namespace

@@ -195,6 +195,11 @@ TEST_F(PageRecords, GeometryIsDerivedFromThePageAndTheLabelHeight) {
       {"rows truncated, the vertical pitch above the label",
        spec([](FormatSpec& f) { f.top = f.bottom = 105, f.hint = u"35"; }),
        {0, 210, 297, 10.5, 0, 1, 7, 210, 276.0 / 7, 210, 35}},
+      // A file made by hand or elsewhere: the rows that the page prints, down
+      // to its own bottom margin ((297 - 2 x 10) / 34 would give 8).
+      {"a bottom margin unlike the top one",
+       spec([](FormatSpec& f) { f.top = 100, f.bottom = 300, f.hint = u"34", f.bandHeight = 340; }),
+       {0, 210, 297, 10, 0, 1, 7, 210, 257.0 / 7, 210, 34}},
       {"a label taller than the page",
        spec([](FormatSpec& f) { f.hint = u"400"; }),
        {0, 210, 297, 0, 0, 1, 1, 210, 400, 210, 400}},

@@ -2,6 +2,7 @@
 // and a file naming any other class fails to load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,34 +14,13 @@
 
 TEST(PellucorInit, RegistersTheFormatClassesOnceInOrder) {
   RegisterLabelFormatClasses();  // already run at load; again changes nothing
-  std::vector<std::string> expected = {"TFloatField",
-                                       "TDateTimeField",
-                                       "TIBStringField",
-                                       "TIntegerField",
-                                       "TIBQuery",
-                                       "TDataSource",
-                                       "TFImpresionEtiquetas",
-                                       "TQRExpr",
-                                       "TQRLabel",
-                                       "TQRDBText",
-                                       "TQRShape",
-                                       "TQRGroup",
-                                       "TQRSubDetail",
-                                       "TQRBand",
-                                       "TQuickRep",
-                                       "TQRSysData",
-                                       "TQRStringsBand",
-                                       "TQRChildBand",
-                                       "TQRMemo",
-                                       "TQRExprMemo",
-                                       "TQRRichText",
-                                       "TQRDBRichText",
-                                       "TQRImage",
-                                       "TQRDBImage",
-                                       "TQRCompositeReport",
-                                       "TJvMemoryData"};
+  // Every class of the table, each once, in the order it first comes: none
+  // of them left out for want of its description.
+  std::vector<std::string> expected;
+  for (const char* name : kLabelFormatClasses)
+    if (std::find(expected.begin(), expected.end(), name) == expected.end()) expected.push_back(name);
   // The label report form's class joins when its unit is part of the build.
-  if (!FindClassInfo("TFImpresionEtiquetas")) expected.erase(expected.begin() + 6);
+  if (!FindClassInfo("TFImpresionEtiquetas")) std::erase(expected, "TFImpresionEtiquetas");
   EXPECT_EQ(RegisteredClasses(), expected);
 }
 

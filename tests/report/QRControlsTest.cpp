@@ -104,4 +104,33 @@ TEST(QRControls, ShapesFramesAndPicturesDrawWhereTheyStand) {
   EXPECT_EQ(images, 1);
 }
 
+// A line down the band's height follows the band as it stretches, from
+// where it stands to the bottom of that band.
+TEST(QRControls, ABandHeightLineRunsToTheBottomOfItsBand) {
+  ReportFixture f(10);
+  f.AddRecords(2);
+  auto& memo = Add<TQRMemo>(f, 0, 0, 50, 5);
+  memo.SetAutoStretch(true);
+  memo.SetParentFont(false);
+  memo.Font().SetName(u"DejaVu Sans");
+  memo.Font().SetSize(10);
+  for (const char16_t* text : {u"one", u"two", u"three", u"four", u"five", u"six"}) memo.Lines().Add(text);
+  auto& line = Add<TQRShape>(f, 60, 2, 4, 3);
+  line.SetShape(qrsBandHeight);
+  f.AddDBText(f.Detail(), u"NOMBRE", 120);
+  const auto& pages = f.Generate();
+  const double first = FindText(pages.at(0), u"R1")->Box.Top.Value;
+  const double second = FindText(pages.at(0), u"R2")->Box.Top.Value;
+  ASSERT_GT(second - first, 20);  // stretched by the memo
+  const QRShapeItem* drawn = nullptr;
+  for (const QRPageItem& item : pages[0].Items)
+    if (const auto* s = std::get_if<QRShapeItem>(&item); s && !drawn) drawn = s;
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(drawn->Kind, QRShapeKind::Line);
+  EXPECT_NEAR(drawn->Box.Left.Value, 62, 1e-9);
+  EXPECT_NEAR(drawn->Box.Top.Value, first + 2, 1e-9);
+  EXPECT_NEAR(drawn->Box.Top.Value + drawn->Box.Height.Value, second, 1e-9);
+  EXPECT_NEAR(line.Size().Height(), 3, 1e-9);  // the model keeps its own size
+}
+
 }  // namespace

@@ -3,6 +3,10 @@
 // back equal; a file written by us reads back and writes byte for byte the same.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "labels/PellucorInit.h"
+#include "labels/uFImpresionEtiquetas.h"
 #include "platform/classes/EReadError.h"
 #include "platform/classes/TClassInfo.h"
 #include "platform/classes/TFormStreamer.h"
@@ -27,8 +31,8 @@
 
 namespace {
 
-// A label report form: the report, its band and the four handlers a format
-// file may name.
+// A label report form: the report, its band and the handlers a format file
+// may name.
 class TFEtiquetasPrueba : public TStreamedForm {
  public:
   explicit TFEtiquetasPrueba(TComponent* owner) : TStreamedForm(owner) {}
@@ -56,32 +60,17 @@ class TqrClientes : public TQuickRep {
   const char* ClassName() const override { return "TqrClientes"; }
 };
 
+// The stand-in takes the place of the label report form: its handler table
+// and the classes that a label format may hold are the label module's own.
 void RegisterForm() {
   TClassBuilder<TfrmListado>("TfrmListado", "TStreamedForm").Creatable().AcceptAnyHandler().Register();
   TClassBuilder<TqrClientes>("TqrClientes", "TQuickRep").Creatable().AcceptAnyHandler().Register();
-  using F = TFEtiquetasPrueba;
   RegisterDataStreaming();
   RegisterReportStreaming();
-  TClassBuilder<F>("TFEtiquetasPrueba", "TStreamedForm")
-      .Creatable()
-      .Handler<void(TComponent*)>("FormCreate", [](F& f) { return [&f](TComponent* s) { f.FormCreate(s); }; })
-      .Handler<void(TComponent*)>("FormDestroy",
-                                  [](F& f) { return [&f](TComponent* s) { f.FormDestroy(s); }; })
-      .Handler<void(TQuickRep*, bool&)>(
-          "QuickRepBeforePrint",
-          [](F& f) { return [&f](TQuickRep* r, bool& p) { f.QuickRepBeforePrint(r, p); }; })
-      .Handler<void(TQRCustomBand*, bool&)>(
-          "DetailBandBeforePrint",
-          [](F& f) { return [&f](TQRCustomBand* b, bool& p) { f.DetailBandBeforePrint(b, p); }; })
-      .Register();
-  for (const char* c :
-       {"TFloatField",  "TDateTimeField",    "TIBStringField", "TIntegerField", "TIBQuery",
-        "TDataSource",  "TFEtiquetasPrueba", "TQRExpr",        "TQRLabel",      "TQRDBText",
-        "TQRShape",     "TQRGroup",          "TQRSubDetail",   "TQRBand",       "TQuickRep",
-        "TQRSysData",   "TQRStringsBand",    "TQRChildBand",   "TQRMemo",       "TQRExprMemo",
-        "TQRRichText",  "TQRDBRichText",     "TQRImage",       "TQRDBImage",    "TQRCompositeReport",
-        "TJvMemoryData"})
-    RegisterClass(c);
+  TClassBuilder<TFEtiquetasPrueba> form("TFEtiquetasPrueba", "TStreamedForm");
+  LabelReportFormHandlers(form.Creatable()).Register();
+  for (const std::string name : kLabelFormatClasses)
+    RegisterClass(name == "TFImpresionEtiquetas" ? "TFEtiquetasPrueba" : name);
 }
 
 std::string Fixture(const char* name) {
@@ -284,6 +273,90 @@ TEST_F(ReportModelStreaming, AFontPropertyGivesAControlItsOwnFont) {
     EXPECT_EQ(field->ParentFont(), c.fieldParentFont) << c.what;
     EXPECT_EQ(field->Font().Name(), c.fieldFont) << c.what;
   }
+}
+
+// A report at 120 %: its bands and controls have their pixel bounds at that
+// zoom, which the file keeps as it gave them, beside their sizes; what the
+// user moves afterwards takes the zoom into account.
+const char* const kZoomedReport =
+    "object F: TfrmListado\r\n"
+    "  Left = 0\r\n"
+    "  Top = 0\r\n"
+    "  Width = 800\r\n"
+    "  Height = 600\r\n"
+    "  Caption = 'Zoom'\r\n"
+    "  PixelsPerInch = 96\r\n"
+    "  TextHeight = 13\r\n"
+    "  object QuickRep1: TQuickRep\r\n"
+    "    Left = 0\r\n"
+    "    Top = 0\r\n"
+    "    Width = 953\r\n"
+    "    Height = 1347\r\n"
+    "    Page.Values = (\r\n"
+    "      100.000000000000000000\r\n"
+    "      2970.000000000000000000\r\n"
+    "      100.000000000000000000\r\n"
+    "      2100.000000000000000000\r\n"
+    "      100.000000000000000000\r\n"
+    "      100.000000000000000000\r\n"
+    "      0.000000000000000000)\r\n"
+    "    Zoom = 120\r\n"
+    "    object Band1: TQRBand\r\n"
+    "      Left = 45\r\n"
+    "      Top = 45\r\n"
+    "      Width = 862\r\n"
+    "      Height = 48\r\n"
+    "      Size.Values = (\r\n"
+    "        105.833333333333300000\r\n"
+    "        1899.708333333333000000)\r\n"
+    "      BandType = rbTitle\r\n"
+    "      object QRLabel1: TQRLabel\r\n"
+    "        Left = 10\r\n"
+    "        Top = 11\r\n"
+    "        Width = 240\r\n"
+    "        Height = 29\r\n"
+    "        Size.Values = (\r\n"
+    "          63.500000000000000000\r\n"
+    "          21.166666666666670000\r\n"
+    "          21.166666666666670000\r\n"
+    "          529.166666666666700000)\r\n"
+    "        Caption = 'Zoom'\r\n"
+    "        FontSize = 10\r\n"
+    "      end\r\n"
+    "    end\r\n"
+    "  end\r\n"
+    "end\r\n";
+
+TEST_F(ReportModelStreaming, AZoomedReportKeepsItsGeometry) {
+  TfrmListado form(nullptr);
+  TFormStreamer::ReadComponentFromText(kZoomedReport, form);
+  auto* band = dynamic_cast<TQRBand*>(form.FindComponent(u"Band1"));
+  auto* label = dynamic_cast<TQRLabel*>(form.FindComponent(u"QRLabel1"));
+  ASSERT_TRUE(band && label);
+  EXPECT_EQ(band->Width(), 862);
+  EXPECT_EQ(band->Height(), 48);
+  EXPECT_NEAR(band->Size().Height(), 10.583333, 1e-6);
+  // Printed from its size: the file's 11 pixels at 120 % are not its 2.1 mm, and stay as read.
+  EXPECT_EQ(label->Top(), 11);
+  EXPECT_NEAR(label->Size().Top(), 2.116667, 1e-6);
+  EXPECT_NEAR(label->Size().Width(), 52.916667, 1e-6);
+  // No form size that the file did not give.
+  EXPECT_EQ(TFormStreamer::WriteComponentToText(form), kZoomedReport);
+
+  label->SetLeft(60);  // 50 pixels at 100 %
+  EXPECT_NEAR(label->Size().Left(), 50 * 25.4 / 96, 1e-9);
+  label->Size().SetWidth(25.4);  // one inch: 96 pixels at 100 %
+  EXPECT_EQ(label->Width(), 115);
+  EXPECT_EQ(label->Left(), 60);
+  band->Size().SetHeight(25.4);
+  EXPECT_EQ(band->Height(), 115);
+  const std::string written = TFormStreamer::WriteComponentToText(form);
+  EXPECT_NE(written.find("        Left = 60\r\n        Top = 11\r\n        Width = 115\r\n"),
+            std::string::npos)
+      << written;
+  TfrmListado again(nullptr);
+  TFormStreamer::ReadComponentFromText(written, again);
+  EXPECT_EQ(TFormStreamer::WriteComponentToText(again), written);
 }
 
 // A file may hold any number: sizes beyond any font read without overflow,

@@ -30,14 +30,25 @@ TEST(StrUtils, IntegersBothWays) {
   const struct {
     const char16_t* text;
     std::int64_t value;
-  } good[] = {{u"0", 0},     {u"42", 42},     {u" -17 ", -17}, {u"+8", 8},  {u"$1F", 31},
-              {u"0x1f", 31}, {u"-2147483648", -2147483648LL}, {u"007", 7}};
+  } good[] = {{u"0", 0},
+              {u"42", 42},
+              {u" -17 ", -17},
+              {u"+8", 8},
+              {u"$1F", 31},
+              {u"0x1f", 31},
+              {u"-2147483648", -2147483648LL},
+              {u"007", 7},
+              // Hexadecimal digits are the int's 32 bits.
+              {u"$FFFFFFFF", -1},
+              {u"0x80000000", -2147483648LL},
+              {u"-$1", -1}};
   for (const auto& c : good) {
     int v = 0;
     EXPECT_TRUE(TryStrToInt(c.text, v)) << UnicodeToUtf8(c.text);
     EXPECT_EQ(v, c.value);
   }
-  for (const char16_t* text : {u"", u" ", u"12a", u"1 2", u"2147483648", u"-2147483649", u"$", u"0x", u"1,5", u"--1"}) {
+  for (const char16_t* text : {u"", u" ", u"12a", u"1 2", u"2147483648", u"-2147483649", u"$", u"0x", u"1,5",
+                               u"--1", u"$100000000"}) {
     int v = 5;
     EXPECT_FALSE(TryStrToInt(text, v)) << UnicodeToUtf8(text);
     EXPECT_EQ(v, 5);
@@ -45,6 +56,9 @@ TEST(StrUtils, IntegersBothWays) {
   }
   EXPECT_EQ(StrToInt64(u"-9223372036854775808"), std::numeric_limits<std::int64_t>::min());
   EXPECT_THROW(StrToInt64(u"9223372036854775808"), EConvertError);
+  EXPECT_EQ(StrToInt64(u"$FFFFFFFF"), 4294967295LL);
+  EXPECT_EQ(StrToInt64(u"$FFFFFFFFFFFFFFFF"), -1);
+  EXPECT_THROW(StrToInt64(u"$10000000000000000"), EConvertError);
   try {
     StrToInt(u"x1");
     FAIL();
