@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -26,6 +27,34 @@ String TimeStamp() { return FormatDateTime(u"dd/mm/yyyy hh:nn:ss", Now()); }
 
 String Decimal(int value) { return Utf8ToUnicode(std::to_string(value)); }
 
+// Why a file could not be written, in the log's language for the reasons a
+// log meets; any other as the system words it.
+String SystemReason(int err) {
+  switch (err) {
+    case ENOSPC:
+      return u"No queda espacio en el dispositivo";
+    case EDQUOT:
+      return u"Se ha excedido la cuota de disco";
+    case EROFS:
+      return u"Sistema de ficheros de sólo lectura";
+    case EACCES:
+    case EPERM:
+      return u"Permiso denegado";
+    case ENOENT:
+      return u"No existe el fichero o el directorio";
+    case ENOTDIR:
+      return u"No es un directorio";
+    case EISDIR:
+      return u"Es un directorio";
+    case EIO:
+      return u"Error de entrada/salida";
+    default:
+      break;
+  }
+  const std::string text = std::strerror(err);
+  return IsValidUtf8(text) ? Utf8ToUnicode(text) : AnsiToUnicode(text);
+}
+
 }  // namespace
 
 TAdaptadorVerifactu::TAdaptadorVerifactu(const std::vector<String>& params, TAdaptadorVista* view)
@@ -37,8 +66,9 @@ TAdaptadorVerifactu::TAdaptadorVerifactu(const std::vector<String>& params, TAda
     auto list = std::make_unique<TStringList>();
     list->LoadFromFile(FListFileName);
     FFormatList = std::move(list);
-    std::error_code ignored;
-    std::filesystem::create_directories(FileSystemName(params[0] + u"/log"), ignored);
+    std::error_code folderError;
+    std::filesystem::create_directories(FileSystemName(params[0] + u"/log"), folderError);
+    logFolderError_ = folderError.value();
     FLogFileName = params[0] + u"/log/rpts_verifactu.log";
     OpenLogFile();
   } else {
@@ -67,11 +97,14 @@ void TAdaptadorVerifactu::OpenLogFile() {
                      ? -1
                      : ::open(FileSystemName(FLogFileName).c_str(),
                               O_WRONLY | O_APPEND | O_CREAT | O_DSYNC | O_CLOEXEC, 0666);
+    // A folder that could not be made says more than the missing file.
+    logOpenError_ = FLogHandle >= 0 ? 0 : errno == ENOENT && logFolderError_ ? logFolderError_ : errno;
     logHeld_ = true;
   }
 }
 
 void TAdaptadorVerifactu::WriteLog(const String& text) {
+  int failure = 0;  // why the line did not reach the file
   try {
     OpenLogFile();
     std::string bytes = UnicodeToAnsi(text);
@@ -82,13 +115,23 @@ void TAdaptadorVerifactu::WriteLog(const String& text) {
     if (FLogHandle >= 0) {
       // One write per line; the handle writes through, so the line is on
       // disk when the call returns.
-      ssize_t written = ::write(FLogHandle, bytes.data(), bytes.size());
-      (void)written;
+      const ssize_t written = ::write(FLogHandle, bytes.data(), bytes.size());
+      if (written != static_cast<ssize_t>(bytes.size())) failure = written < 0 ? errno : ENOSPC;
+    } else if (!FLogFileName.empty()) {
+      failure = logOpenError_ ? logOpenError_ : EIO;
     }
   } catch (...) {
     // The screen still gets the line.
   }
   if (view_) view_->LogAdded(text);
+  // A log that stays empty unnoticed is lost: the user is told once per run,
+  // on the screen, the only place left.
+  if (failure != 0 && !logFailureShown_) {
+    logFailureShown_ = true;
+    if (view_)
+      view_->LogAdded(u"Error: No se puede escribir en el fichero de registro " + FLogFileName + u": " +
+                      SystemReason(failure));
+  }
 }
 
 void TAdaptadorVerifactu::DeleteListFile() {
@@ -111,8 +154,9 @@ void TAdaptadorVerifactu::ProcessFormats() {
   if (!FFormatList || batchStarted_) return;
   batchStarted_ = true;
 
-  // Each run starts the log afresh.
+  // Each run starts the log afresh, and says afresh when it cannot be written.
   CloseLogFile();
+  logFailureShown_ = false;
   if (!FLogFileName.empty()) {
     std::error_code ignored;
     std::filesystem::remove(FileSystemName(FLogFileName), ignored);

@@ -28,7 +28,9 @@ class TAdaptadorVerifactu {
   // Makes sure a log file is held open, re-creating it when it has gone.
   void OpenLogFile();
   // One log line: to the file (ANSI, at most 498 bytes, CR LF, written
-  // through) and, whole, to the view. Never fails for a file problem.
+  // through) and, whole, to the view. Never fails for a file problem; the
+  // first line of a run that cannot reach the file is followed, on the view
+  // only, by a line that says so and why.
   void WriteLog(const String& text);
 
   // The batch over every line of the format list. Runs at most once.
@@ -85,6 +87,11 @@ class TAdaptadorVerifactu {
   // until no file exists at the path any more.
   int FLogHandle = -1;
   bool logHeld_ = false;
+  // Why the log folder or the log file could not be had (an errno), and
+  // whether the view has been told that the log is not being written.
+  int logFolderError_ = 0;
+  int logOpenError_ = 0;
+  bool logFailureShown_ = false;
   std::unique_ptr<TCRXInterface> FCrx;
   TAdaptadorVista* view_ = nullptr;
   bool batchStarted_ = false;

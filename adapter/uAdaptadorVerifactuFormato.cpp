@@ -102,9 +102,15 @@ bool TAdaptadorVerifactu::AdaptFormat(const String& line) {
       LinkAndPlace(kind, invoiceTable, modified);
     }
 
-    if (modified) {
-      // The backup keeps the format as it was before this run touched it.
-      CopyFile(FCrx->FReportFile, FCrx->FReportFile + u".bak", false);
+    // The backup keeps the format as it was before this run touched it; a
+    // report whose backup could not be made is not saved, so that the
+    // original is never lost. It then counts as not modified.
+    const String backup = FCrx->FReportFile + u".bak";
+    if (modified && !CopyFile(FCrx->FReportFile, backup, false)) {
+      WriteLog(u"Error: No se ha podido crear la copia de seguridad " + backup +
+               u". El informe no se ha modificado");
+      modified = false;
+    } else if (modified) {
       WriteLog(u"Salvando informe modificado ...");
       if (FCrx->FReport->Save(FCrx->FReportFile) != S_OK) {
         WriteLog(

@@ -30,6 +30,10 @@ namespace {
 
 constexpr const char16_t* kFormName = u"FImpresionEtiquetas";
 
+// A format of several pictures is a few hundred KiB of text; a file beyond
+// this is no format, and reading it whole could take all memory.
+constexpr size_t kMaxFormatFileBytes = 8u << 20;
+
 // A name with a folder part: anything up to a '/', a '\' or a drive's ':'.
 bool HasFolderPart(const AnsiString& name) {
   return name.Bytes().find_first_of("/\\:") != std::string::npos;
@@ -180,8 +184,9 @@ bool TFImpresionEtiquetas::SaveFormat(const AnsiString& fileName) {
     if (auto* db = dynamic_cast<TQRDBText*>(c)) db->SetMask(UnicodeString());
     if (auto* ex = dynamic_cast<TQRExpr*>(c)) ex->SetMask(UnicodeString());
   }
-  // EFCreateError reaches the caller; a read-only file stays as it is.
-  if (streamed) WriteFileAtomic(path, text, {.refuseReadOnly = true});
+  // EFCreateError reaches the caller; a read-only file stays as it is, and so
+  // does a link that someone put in the shared labels folder.
+  if (streamed) WriteFileAtomic(path, text, {.refuseReadOnly = true, .refuseLinks = true});
   ReleaseReportJob();
   return streamed;
 }
@@ -192,7 +197,9 @@ bool TFImpresionEtiquetas::LoadFormat(const AnsiString& name, TPrinter* printer,
   bool result = false;
   if (FileExists(path)) {
     ClearFormat();
-    const std::string text = ReadFileBytes(path);  // EFOpenError reaches the caller
+    // EFOpenError reaches the caller, also for what is no format file at all:
+    // a FIFO, a device, a file far larger than any format.
+    const std::string text = ReadFileBytes(path, {.maxBytes = kMaxFormatFileBytes});
     try {
       TFormStreamer::ReadComponentFromText(text, *this);
       result = true;

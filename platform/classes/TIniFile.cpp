@@ -7,9 +7,12 @@
 
 #include <QString>
 #include <QStringView>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <list>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/classes/TStringList.h"
@@ -208,14 +211,23 @@ String Decimal(int value) {
 
 enum class LoadResult { Loaded, Missing, Failed };
 
-// A file without a byte-order mark is read as doc.encoding says.
-LoadResult Load(const String& fileName, Document& doc) {
+// Far above any ini file: a larger one is not read (a file of the size of
+// the disk would otherwise take all memory).
+constexpr size_t kMaxIniBytes = 8u << 20;
+
+// A file without a byte-order mark is read as doc.encoding says. For a
+// change (`forWrite`) a symbolic link at the name counts as a file that
+// cannot be read, so that the change is refused: in a shared folder a link
+// put there by another user could name any file of the writer's.
+LoadResult Load(const String& fileName, Document& doc, bool forWrite = false) {
   struct stat st {};
-  if (::stat(UnicodeToUtf8(fileName).c_str(), &st) != 0)
+  const std::string name = UnicodeToUtf8(fileName);
+  if ((forWrite ? ::lstat(name.c_str(), &st) : ::stat(name.c_str(), &st)) != 0)
     return (errno == ENOENT || errno == ENOTDIR) ? LoadResult::Missing : LoadResult::Failed;
   TStringList lines;
   try {
-    lines.LoadFromFile(fileName, doc.encoding);
+    lines.LoadFromBytes(ReadFileBytes(fileName, {.maxBytes = kMaxIniBytes, .refuseLinks = forWrite}),
+                        doc.encoding);
   } catch (const Exception&) {
     return LoadResult::Failed;
   }
@@ -246,7 +258,7 @@ namespace {
 // Reads the file for a change; a file that exists but cannot be read is not
 // replaced, since its content would be lost.
 bool LoadForWrite(const String& fileName, Document& doc) {
-  switch (Load(fileName, doc)) {
+  switch (Load(fileName, doc, true)) {
     case LoadResult::Loaded:
       return true;
     case LoadResult::Missing:
@@ -261,12 +273,9 @@ bool LoadForWrite(const String& fileName, Document& doc) {
 bool SaveDocument(const String& fileName, const Document& doc) {
   TStringList lines;
   doc.Render(lines);
-  try {
-    lines.SaveToFile(fileName);
-  } catch (const Exception&) {
-    return false;
-  }
-  return true;
+  // Read-only files stay, as on Windows; a link is replaced by nothing and
+  // written through by nothing.
+  return ReplaceFileAtomic(fileName, lines.SaveToBytes(), {.refuseReadOnly = true, .refuseLinks = true}) == 0;
 }
 
 // Held for each change of the file, so that the read, the change and the
@@ -274,16 +283,33 @@ bool SaveDocument(const String& fileName, const Document& doc) {
 // writers of other keys then lose nothing. The lock is on a file beside the
 // ini file, which itself is replaced by every write. A lock that cannot be had
 // (no folder, a folder that cannot be written) is passed over: the write then
-// fails as it would have.
+// fails as it would have. A lock that stays taken beyond kLockWait (another
+// user's process holding it, stopped or on purpose) fails the write: the
+// window must not wait for ever.
 class FileLock {
  public:
+  static constexpr std::chrono::milliseconds kLockWait{10000};
+
   explicit FileLock(const String& fileName) {
     const std::string path = FileNameToSystem(fileName) + ".lock";
-    // Never through a link that someone else put in a shared folder.
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // Never through a link that someone else put in a shared folder, never
+    // waiting on a FIFO in its place.
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | kFlags, 0666);
     // Made by another user of a shared folder: reading it is enough to lock it.
-    if (fd_ < 0 && errno == EACCES) fd_ = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    if (fd_ < 0 && errno == EACCES) fd_ = ::open(path.c_str(), O_RDONLY | kFlags);
+    if (fd_ < 0) return;
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    auto pause = std::chrono::milliseconds(1);
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+        timedOut_ = errno == EWOULDBLOCK;
+        ::close(fd_);
+        fd_ = -1;
+        return;
+      }
+      std::this_thread::sleep_for(pause);
+      pause = std::min(pause * 2, std::chrono::milliseconds(100));
     }
   }
   ~FileLock() {
@@ -292,8 +318,11 @@ class FileLock {
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
+  bool TimedOut() const { return timedOut_; }
+
  private:
   int fd_ = -1;
+  bool timedOut_ = false;
 };
 
 enum class ChangeResult { Unchanged, Written, Failed };
@@ -303,6 +332,7 @@ enum class ChangeResult { Unchanged, Written, Failed };
 template <typename Change>
 ChangeResult ChangeFile(const String& fileName, TTextEncoding withoutMark, Change&& change) {
   const FileLock lock(fileName);
+  if (lock.TimedOut()) return ChangeResult::Failed;
   Document doc;
   doc.encoding = withoutMark;
   if (!LoadForWrite(fileName, doc)) return ChangeResult::Failed;

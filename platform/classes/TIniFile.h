@@ -9,9 +9,14 @@
 //   once, atomically (whole new content beside it, then a rename);
 // - each write reads, changes and replaces the file under an advisory lock on
 //   the file's name plus ".lock" beside it, so that processes writing other
-//   keys of the same file at once keep every key; reads take no lock;
-// - a missing (or unreadable) file, section or key reads as the default;
+//   keys of the same file at once keep every key; reads take no lock; a lock
+//   that another process keeps for more than ten seconds fails the write;
+// - a missing (or unreadable) file, section or key reads as the default; only
+//   regular files of at most 8 MiB are read (a FIFO, a device or a larger
+//   file is unreadable);
 // - a write that cannot be made raises EIniFileException "Unable to write to <file>";
+//   a symbolic link in the file's place is neither written through nor
+//   replaced: the write fails (ini files live in folders other users may write);
 // - the file is ANSI (Windows-1252); a file that starts with a UTF-8 or UTF-16
 //   byte-order mark is read in, and written back in, that encoding; a settings
 //   file of this system's own may be UTF-8 without a mark (withoutMark), and

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/data/FbReplyWatch.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/StrUtils.h"
@@ -86,6 +87,8 @@ std::string Message(const ISC_STATUS* status) {
 }
 
 void Check(const ISC_STATUS* status) {
+  // A server that stopped answering: its own error, not the broken connection's.
+  ReplyWatch::CheckAnswered();
   if (!Failed(status)) return;
   const std::string message = Message(status);
   // Object names in messages come in the connection's character set or in UTF-8.

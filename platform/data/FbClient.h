@@ -9,7 +9,9 @@
 
 namespace fbclient {
 
-// Raises EDatabaseError with the server's message when `status` holds an error.
+// Raises EDatabaseError with the server's message when `status` holds an
+// error, and the timeout error when the operation in progress waited for its
+// server beyond the connection's bound (FbReplyWatch.h).
 void Check(const ISC_STATUS* status);
 // The server's message for an error status, lines joined with '\n'.
 std::string Message(const ISC_STATUS* status);

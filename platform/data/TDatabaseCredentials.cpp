@@ -18,11 +18,9 @@ std::string Env(const char* name) {
 
 bool HasEnv(const char* name) { return std::getenv(name) != nullptr; }
 
-int Seconds(const std::string& text) {
+int Seconds(const std::string& text, int fallback) {
   int value = 0;
-  return TryStrToInt(Utf8ToUnicode(text), value) && value >= 1 && value <= 3600
-             ? value
-             : TDatabaseCredentials::kDefaultConnectTimeout;
+  return TryStrToInt(Utf8ToUnicode(text), value) && value >= 1 && value <= 3600 ? value : fallback;
 }
 
 }  // namespace
@@ -36,6 +34,7 @@ std::string TDatabaseCredentials::SettingsFile() {
 TDatabaseCredentials TDatabaseCredentials::Load() {
   TDatabaseCredentials c;
   std::string timeout;
+  std::string replyTimeout;
   const std::string path = SettingsFile();
   if (!path.empty()) {
     // UTF-8, as a settings file of the user's; what it holds reaches the
@@ -47,11 +46,14 @@ TDatabaseCredentials TDatabaseCredentials::Load() {
     c.userName_ = value(u"user_name");
     c.password_ = value(u"password");
     timeout = value(u"connect_timeout");
+    replyTimeout = value(u"reply_timeout");
   }
   if (HasEnv("PELLUCOR_DB_USER")) c.userName_ = Env("PELLUCOR_DB_USER");
   if (HasEnv("PELLUCOR_DB_PASSWORD")) c.password_ = Env("PELLUCOR_DB_PASSWORD");
   if (HasEnv("PELLUCOR_DB_CONNECT_TIMEOUT")) timeout = Env("PELLUCOR_DB_CONNECT_TIMEOUT");
-  if (!timeout.empty()) c.connectTimeout_ = Seconds(timeout);
+  if (HasEnv("PELLUCOR_DB_REPLY_TIMEOUT")) replyTimeout = Env("PELLUCOR_DB_REPLY_TIMEOUT");
+  if (!timeout.empty()) c.connectTimeout_ = Seconds(timeout, kDefaultConnectTimeout);
+  if (!replyTimeout.empty()) c.replyTimeout_ = Seconds(replyTimeout, kDefaultReplyTimeout);
   return c;
 }
 
@@ -61,4 +63,6 @@ void TDatabaseCredentials::ApplyTo(TIBDatabase& database) const {
   if (!password_.empty()) database.Params()->SetValues(u"password", Utf8ToUnicode(password_));
   // Without it a server that does not answer holds the caller for minutes.
   database.Params()->SetValues(u"connect_timeout", IntToStr(connectTimeout_));
+  // Nor, once connected, a server that stops answering.
+  database.Params()->SetValues(u"reply_timeout", IntToStr(replyTimeout_));
 }

@@ -9,6 +9,7 @@
 
 #include "platform/classes/TStringList.h"
 #include "platform/data/FbClient.h"
+#include "platform/data/FbReplyWatch.h"
 #include "platform/data/TField.h"
 #include "platform/data/TIBDatabase.h"
 #include "platform/data/TIBStringField.h"
@@ -127,6 +128,7 @@ void TIBCustomDataSet::Prepare() {
   FreeStatement();
   if (text.empty()) Error(u"The SQL statement is empty");
 
+  const fbclient::ReplyWatch::Operation bounded(database_->ReplyWatch());
   auto st = std::make_unique<Statement>();
   ISC_STATUS_ARRAY status{};
   isc_db_handle db = *database_->Handle();
@@ -207,6 +209,7 @@ void TIBCustomDataSet::Unprepare() {
 void TIBCustomDataSet::FreeStatement() {
   if (!statement_) return;
   if (statement_->handle && database_ && database_->Connected()) {
+    const fbclient::ReplyWatch::Operation bounded(database_->ReplyWatch());
     ISC_STATUS_ARRAY status{};
     isc_dsql_free_statement(status, &statement_->handle, DSQL_drop);
   }
@@ -225,6 +228,7 @@ void TIBCustomDataSet::ExecSQL() {
   const bool wasPrepared = Prepared() && statement_->keep;
   Prepare();
   statement_->keep = wasPrepared;
+  const fbclient::ReplyWatch::Operation bounded(database_->ReplyWatch());
   ISC_STATUS_ARRAY status{};
   isc_tr_handle tr = *EffectiveTransaction()->Handle();
   isc_dsql_execute(status, &tr, &statement_->handle, 1, nullptr);
@@ -283,6 +287,7 @@ void TIBCustomDataSet::InternalOpen() {
     if (c.scale < 0) def.SetScale(-c.scale);
   }
 
+  const fbclient::ReplyWatch::Operation bounded(database_->ReplyWatch());
   ISC_STATUS_ARRAY status{};
   isc_tr_handle tr = *EffectiveTransaction()->Handle();
   isc_dsql_execute(status, &tr, &s.handle, 1, nullptr);
@@ -304,6 +309,7 @@ void TIBCustomDataSet::InternalClose() {
   if (!statement_) return;
   if (statement_->cursorOpen) {
     statement_->cursorOpen = false;
+    const fbclient::ReplyWatch::Operation bounded(database_ ? database_->ReplyWatch() : nullptr);
     ISC_STATUS_ARRAY status{};
     isc_dsql_free_statement(status, &statement_->handle, DSQL_close);
   }
@@ -313,6 +319,8 @@ void TIBCustomDataSet::InternalClose() {
 bool TIBCustomDataSet::FetchRecord() {
   if (!statement_ || !statement_->cursorOpen) return false;
   Statement& s = *statement_;
+  // The whole record, its blobs included.
+  const fbclient::ReplyWatch::Operation bounded(database_ ? database_->ReplyWatch() : nullptr);
   ISC_STATUS_ARRAY status{};
   const ISC_STATUS rc = isc_dsql_fetch(status, &s.handle, 1, s.out.get());
   if (rc == 100) {

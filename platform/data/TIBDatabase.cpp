@@ -6,6 +6,7 @@
 
 #include "platform/classes/TStringList.h"
 #include "platform/data/FbClient.h"
+#include "platform/data/FbReplyWatch.h"
 #include "platform/data/TIBCustomDataSet.h"
 #include "platform/data/TIBTransaction.h"
 #include "platform/rtl/CodePage.h"
@@ -14,7 +15,10 @@
 
 static_assert(sizeof(isc_db_handle) == sizeof(std::uint32_t), "client handles are 32-bit");
 
-TIBDatabase::TIBDatabase(TComponent* owner) : TComponent(owner), params_(std::make_unique<TStringList>()) {}
+TIBDatabase::TIBDatabase(TComponent* owner)
+    : TComponent(owner),
+      params_(std::make_unique<TStringList>()),
+      replyWatch_(std::make_unique<fbclient::ReplyWatch>()) {}
 
 TIBDatabase::~TIBDatabase() {
   try {
@@ -53,6 +57,7 @@ void TIBDatabase::Attach() {
   if (Trim(databaseName_).empty()) throw EDatabaseError(u"Database name is missing");
   fbclient::ParamBlock dpb(isc_dpb_version1);
   bool hasCharset = false;
+  int replySeconds = 0;
   for (int i = 0; i < params_->Count(); ++i) {
     const String line = Trim(params_->Strings(i));
     if (line.empty()) continue;
@@ -73,6 +78,9 @@ void TIBDatabase::Attach() {
       if (!TryStrToInt(params_->ValueFromIndex(i), seconds) || seconds < 0)
         throw EDatabaseError(u"The connect timeout must be a number of seconds");
       dpb.Add(isc_dpb_connect_timeout, seconds);
+    } else if (name == u"reply_timeout") {
+      if (!TryStrToInt(params_->ValueFromIndex(i), replySeconds) || replySeconds < 0)
+        throw EDatabaseError(u"The reply timeout must be a number of seconds");
     } else {
       throw EDatabaseError(u"Unknown database parameter '" + name + u"'");
     }
@@ -87,13 +95,27 @@ void TIBDatabase::Attach() {
   fbclient::KeepTerminationSignals();
   // "server:path" and "server/port:path" go to a server; anything else opens the file in this process.
   if (path.front() == '/' || path.find(':') == std::string::npos) fbclient::PrepareEmbeddedEngine();
-  isc_attach_database(status, 0, path.c_str(), &handle, dpb.Length(), dpb.Data());
-  fbclient::Check(status);
+  replyWatch_->BeforeAttach(replySeconds);
+  try {
+    const fbclient::ReplyWatch::Operation bounded(replyWatch_.get());
+    isc_attach_database(status, 0, path.c_str(), &handle, dpb.Length(), dpb.Data());
+    fbclient::Check(status);
+  } catch (...) {
+    replyWatch_->Detached();
+    // An attach cut short by the bound may still have given a handle.
+    if (handle != 0) {
+      ISC_STATUS_ARRAY ignored{};
+      isc_detach_database(ignored, &handle);
+    }
+    throw;
+  }
   handle_ = handle;
+  replyWatch_->Attached();
 }
 
 void TIBDatabase::Detach() {
   if (!handle_) return;
+  const fbclient::ReplyWatch::Operation bounded(replyWatch_.get());
   // Statements and transactions belong to the connection: end them first.
   for (TIBCustomDataSet* ds : std::vector<TIBCustomDataSet*>(dataSets_)) ds->Detach();
   // A transaction that cannot commit is rolled back by End; the connection goes all the same.
@@ -108,6 +130,7 @@ void TIBDatabase::Detach() {
   isc_db_handle handle = handle_;
   isc_detach_database(status, &handle);
   handle_ = 0;
+  replyWatch_->Detached();
   fbclient::Check(status);
 }
 
@@ -116,6 +139,7 @@ void TIBDatabase::ExecuteImmediate(const AnsiString& sql, TIBTransaction* transa
   TIBTransaction* tr = transaction ? transaction : defaultTransaction_;
   if (!tr) throw EDatabaseError(u"Transaction not assigned");
   if (!tr->InTransaction()) tr->StartTransaction();
+  const fbclient::ReplyWatch::Operation bounded(replyWatch_.get());
   ISC_STATUS_ARRAY status{};
   isc_tr_handle trHandle = *tr->Handle();
   isc_db_handle dbHandle = handle_;

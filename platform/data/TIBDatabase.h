@@ -23,6 +23,9 @@ class TStrings;
 class TStringList;
 class TIBTransaction;
 class TIBCustomDataSet;
+namespace fbclient {
+class ReplyWatch;
+}
 
 class TIBDatabase : public TComponent {
  public:
@@ -65,6 +68,8 @@ class TIBDatabase : public TComponent {
   friend class TIBCustomDataSet;
   void Attach();
   void Detach();
+  // The bound on the waits of the operations on this connection.
+  fbclient::ReplyWatch* ReplyWatch() const { return replyWatch_.get(); }
 
   UnicodeString databaseName_;
   std::unique_ptr<TStringList> params_;
@@ -73,6 +78,7 @@ class TIBDatabase : public TComponent {
   UnicodeString serverType_ = u"IBServer";
   int sqlDialect_ = 3;
   std::uint32_t handle_ = 0;
+  std::unique_ptr<fbclient::ReplyWatch> replyWatch_;
   std::vector<TIBTransaction*> transactions_;
   std::vector<TIBCustomDataSet*> dataSets_;
 };

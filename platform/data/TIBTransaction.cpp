@@ -6,6 +6,7 @@
 
 #include "platform/classes/TStringList.h"
 #include "platform/data/FbClient.h"
+#include "platform/data/FbReplyWatch.h"
 #include "platform/data/TIBCustomDataSet.h"
 #include "platform/data/TIBDatabase.h"
 #include "platform/rtl/Exception.h"
@@ -73,6 +74,7 @@ void TIBTransaction::StartTransaction() {
     else
       throw EDatabaseError(u"Unknown transaction parameter '" + option + u"'");
   }
+  const fbclient::ReplyWatch::Operation bounded(database_->ReplyWatch());
   ISC_STATUS_ARRAY status{};
   isc_tr_handle handle = 0;
   isc_start_transaction(status, &handle, 1, database_->Handle(), static_cast<unsigned short>(tpb.Length()),
@@ -93,6 +95,7 @@ void TIBTransaction::Rollback() {
 
 void TIBTransaction::End(bool commit) {
   for (TIBCustomDataSet* ds : std::vector<TIBCustomDataSet*>(dataSets_)) ds->Close();
+  const fbclient::ReplyWatch::Operation bounded(database_ ? database_->ReplyWatch() : nullptr);
   ISC_STATUS_ARRAY status{};
   isc_tr_handle handle = handle_;
   if (commit)

@@ -1,9 +1,12 @@
 #include "platform/rtl/FileUtils.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -46,21 +49,118 @@ void SyncFolder(const std::string& file) {
   }
 }
 
+bool SameFile(int fd, const std::string& name) {
+  struct stat open {};
+  struct stat named {};
+  return ::fstat(fd, &open) == 0 && ::lstat(name.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+         open.st_ino == named.st_ino;
+}
+
+// The name of a temporary file of a save of `target`: its name plus ".tmp"
+// and the six letters or digits that mkostemp puts for "XXXXXX".
+bool IsTempNameOf(std::string_view name, std::string_view targetName) {
+  constexpr std::string_view kTmp = ".tmp";
+  constexpr size_t kRandom = 6;
+  if (name.size() != targetName.size() + kTmp.size() + kRandom || !name.starts_with(targetName) ||
+      name.substr(targetName.size(), kTmp.size()) != kTmp)
+    return false;
+  for (char c : name.substr(targetName.size() + kTmp.size()))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// Removes what earlier saves of `target` by this user left when they were cut
+// short. A save holds a lock on its temporary file until it has renamed it, so
+// a file whose lock can be had belongs to no save that still runs. Files of
+// other users are left alone: their saves are theirs to clean up.
+void RemoveLeftoversOf(const std::string& target) {
+  const fs::path path(target);
+  const std::string folder = path.has_parent_path() ? path.parent_path().string() : std::string(".");
+  const std::string targetName = path.filename().string();
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!IsTempNameOf(entry->d_name, targetName)) continue;
+    const std::string name = folder + "/" + entry->d_name;
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && SameFile(fd, name))
+      ::unlink(name.c_str());
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
+// A new temporary file beside `target`, locked; -1 with errno set when none
+// can be made.
+int CreateLockedTemp(const std::string& target, std::string& name) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    name = target + ".tmpXXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    // Locked while only this user can open it (mode 0600). A clean-up that
+    // got to it first removes it as a leftover: then another name.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && SameFile(fd, name)) return fd;
+    ::close(fd);
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Keeps a temporary file locked until its save is over.
+class TempLock {
+ public:
+  TempLock() = default;
+  ~TempLock() { Release(); }
+  TempLock(const TempLock&) = delete;
+  TempLock& operator=(const TempLock&) = delete;
+  void Hold(int fd) {
+    Release();
+    fd_ = fd;
+  }
+  void Release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
 // Writes bytes into a new temporary file beside target; returns its name, or
-// empty with errno set.
-std::string WriteTempBeside(const std::string& target, std::string_view bytes, mode_t mode,
+// empty with errno set. Without a suffix the name is unique and `lock` holds
+// the file's lock afterwards.
+std::string WriteTempBeside(const std::string& target, std::string_view bytes, mode_t mode, TempLock& lock,
                             const char* suffix = nullptr) {
-  std::string tmpl = target + (suffix ? suffix : ".tmpXXXXXX");
-  const int fd = suffix ? ::open(tmpl.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode)
-                        : ::mkostemp(tmpl.data(), O_CLOEXEC);
+  std::string tmpl;
+  int fd = -1;
+  if (suffix) {
+    tmpl = target + suffix;
+    // Never through a link, never waiting on a FIFO someone put there.
+    fd = ::open(tmpl.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+      ::close(fd);
+      errno = EINVAL;
+      return {};
+    }
+  } else {
+    RemoveLeftoversOf(target);
+    fd = CreateLockedTemp(target, tmpl);
+  }
   if (fd < 0) return {};
   // Permissions are kept where the file system has them (not on every one).
   (void)::fchmod(fd, mode);
   bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
   const int err = errno;
+  // The lock stays with a second descriptor of the same open file.
+  if (ok && !suffix) lock.Hold(::dup(fd));
   ok = ::close(fd) == 0 && ok;
   if (!ok) {
     ::unlink(tmpl.c_str());
+    lock.Release();
     errno = err ? err : EIO;
     return {};
   }
@@ -170,7 +270,8 @@ bool CopyFile(const String& source, const String& dest, bool failIfExists) {
   }
   struct stat st {};
   ::stat(src.c_str(), &st);
-  const std::string tmp = WriteTempBeside(dst, bytes, st.st_mode & 07777);
+  TempLock lock;
+  const std::string tmp = WriteTempBeside(dst, bytes, st.st_mode & 07777, lock);
   if (tmp.empty()) return false;
   const bool ok = failIfExists ? RenameNoReplace(tmp, dst) : ::rename(tmp.c_str(), dst.c_str()) == 0;
   if (!ok) {
@@ -186,17 +287,28 @@ bool RenameFile(const String& oldName, const String& newName) {
   return RenameNoReplace(FileNameToSystem(oldName), FileNameToSystem(newName));
 }
 
-std::string ReadFileBytes(const String& fileName) {
+std::string ReadFileBytes(const String& fileName, const ReadFileOptions& options) {
   const std::string name = FileNameToSystem(fileName);
-  auto fail = [&](int err) {
-    return EFOpenError(u"Cannot open file \"" + fileName + u"\". " + Utf8ToUnicode(SystemError(err)));
+  auto fail = [&](const String& reason) {
+    return EFOpenError(u"Cannot open file \"" + fileName + u"\". " + reason);
   };
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw fail(errno);
+  auto failWith = [&](int err) { return fail(Utf8ToUnicode(SystemError(err))); };
+  // Looked at before it is opened: opening a device or a FIFO can block or
+  // do something of its own.
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if ((options.refuseLinks ? ::lstat(name.c_str(), &st) : ::stat(name.c_str(), &st)) != 0)
+    throw failWith(errno);
+  if (S_ISLNK(st.st_mode)) throw failWith(ELOOP);
+  if (S_ISDIR(st.st_mode)) throw failWith(EISDIR);
+  if (!S_ISREG(st.st_mode)) throw fail(u"Not a regular file");
+  if (static_cast<unsigned long long>(st.st_size) > options.maxBytes) throw failWith(EFBIG);
+  const int fd = ::open(
+      name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (options.refuseLinks ? O_NOFOLLOW : 0));
+  if (fd < 0) throw failWith(errno);
+  // Something else may have been put at the name meanwhile.
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    throw fail(EISDIR);
+    throw fail(u"Not a regular file");
   }
   std::string bytes;
   char buf[65536];
@@ -206,9 +318,14 @@ std::string ReadFileBytes(const String& fileName) {
       if (errno == EINTR) continue;
       const int err = errno;
       ::close(fd);
-      throw fail(err);
+      throw failWith(err);
     }
     if (n == 0) break;
+    // A file that grows while it is read stops at the bound too.
+    if (static_cast<size_t>(n) > options.maxBytes - bytes.size()) {
+      ::close(fd);
+      throw failWith(EFBIG);
+    }
     bytes.append(buf, static_cast<size_t>(n));
   }
   ::close(fd);
@@ -224,13 +341,15 @@ int ReplaceFileAtomic(const String& fileName, std::string_view bytes, const Atom
     if (!ec) name = resolved.string();
   }
   struct stat st {};
+  if (options.refuseLinks && ::lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return ELOOP;
   if (::stat(name.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return EISDIR;
     if (options.refuseReadOnly) {
       if (const int err = ReadOnlyError(name, st)) return err;
     }
   }
-  const std::string tmp = WriteTempBeside(name, bytes, ModeFor(name), options.tempSuffix);
+  TempLock lock;
+  const std::string tmp = WriteTempBeside(name, bytes, ModeFor(name), lock, options.tempSuffix);
   if (tmp.empty()) return errno ? errno : EIO;
   if (::rename(tmp.c_str(), name.c_str()) != 0) {
     const int err = errno;

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "support/AdapterFixture.h"
 #include "platform/rtl/CodePage.h"
@@ -281,6 +283,55 @@ TEST(AdaptFormat, AFailedSaveIsLoggedAfterTheBackupAndStillCounts) {
   EXPECT_EQ(f.Count, 1);
   EXPECT_EQ(ReadBytes(path + ".bak"), "original") << "an earlier backup is replaced";
   EXPECT_EQ(ReadBytes(path), "original");
+}
+
+// Without its backup a report is not saved: the original would be lost with
+// no copy. The batch says so and goes on with the next format.
+TEST(AdaptFormat, AReportWhoseBackupCannotBeMadeIsLeftAsItWas) {
+  const struct {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    std::function<bool(const std::string&)> unchanged;
+  } cases[] = {
+      {"a folder in the backup's place",
+       [](const std::string& bak) {
+         fs::create_directory(bak);
+         WriteBytes(bak + "/dentro", "de la carpeta");
+       },
+       [](const std::string& bak) {
+         return fs::is_directory(bak) && ReadBytes(bak + "/dentro") == "de la carpeta" &&
+                std::distance(fs::directory_iterator(bak), fs::directory_iterator()) == 1;
+       }},
+      {"a read-only backup",
+       [](const std::string& bak) {
+         WriteBytes(bak, "copia anterior");
+         fs::permissions(bak, fs::perms::owner_read | fs::perms::group_read);
+       },
+       [](const std::string& bak) {
+         return ReadBytes(bak) == "copia anterior" &&
+                fs::status(bak).permissions() == (fs::perms::owner_read | fs::perms::group_read);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AdapterFixture f;
+    const std::string bad = f.Report("sin-copia.rpt", [](fake::Report& r) { BuildInvoice(r, u"FACTURA"); });
+    const std::string good = f.Report("bueno.rpt", [](fake::Report& r) { BuildInvoice(r, u"FACTURA"); });
+    c.make(bad + ".bak");
+    const std::vector<String> lines = f.RunLines({"FACTURA;" + bad, "FACTURA;" + good});
+    const String refused = u"Error: No se ha podido crear la copia de seguridad " + W(bad) +
+                           u".bak. El informe no se ha modificado";
+    const auto at = std::find(lines.begin(), lines.end(), refused);
+    ASSERT_NE(at, lines.end());
+    EXPECT_EQ(at[1], u"Procesando informe " + W(good) + u" ...") << "the batch goes on with the next format";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), kSaving), 1) << "only the next format is saved";
+    EXPECT_EQ(ReadBytes(bad), "original");
+    EXPECT_TRUE(c.unchanged(bad + ".bak"));
+    EXPECT_EQ(f.server.Opened[0]->Saves.size(), 0u);
+    EXPECT_EQ(ReadBytes(good), "saved");
+    EXPECT_EQ(ReadBytes(good + ".bak"), "original");
+    EXPECT_EQ(f.Count, 1) << "the report left as it was is not counted as modified";
+  }
 }
 
 TEST(AdaptFormat, AFailedCheckedCallEndsTheFormatWithItsMessage) {

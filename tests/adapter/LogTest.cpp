@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "adapter/uAdaptadorVerifactu.h"
-#include "support/RecordingView.h"
-#include "tests/support/TempDir.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
+#include "support/RecordingView.h"
+#include "tests/support/SaveFaults.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -140,7 +141,12 @@ TEST(AdaptadorLog, ATrailingSeparatorOnTheBaseFolderStillFindsTheLog) {
   EXPECT_EQ(ReadBytes(run.log.string()), "x\r\n");
 }
 
-TEST(AdaptadorLog, WithoutALogFolderLinesStillReachTheScreen) {
+// What the screen shows, once, when the log cannot be written.
+String CannotWrite(const fs::path& log, const char16_t* reason) {
+  return u"Error: No se puede escribir en el fichero de registro " + W(log) + u": " + reason;
+}
+
+TEST(AdaptadorLog, WithoutALogFolderLinesStillReachTheScreenWhichSaysSoOnce) {
   LogRun run;
   // A file where the base folder should be: no log folder can be made.
   fs::remove_all(run.base);
@@ -148,9 +154,50 @@ TEST(AdaptadorLog, WithoutALogFolderLinesStillReachTheScreen) {
   auto work = run.Make();
   work->WriteLog(u"uno");
   work->WriteLog(u"dos");
-  EXPECT_EQ(run.view.Log, (std::vector<String>{u"uno", u"dos"}));
+  EXPECT_EQ(run.view.Log,
+            (std::vector<String>{u"uno", CannotWrite(run.log, u"No es un directorio"), u"dos"}));
   EXPECT_EQ(ReadBytes(run.base.string()), "no soy una carpeta");
 }
+
+// A log on a full disk, or on a file system that cannot be written: the
+// batch runs as ever, and its list says once, in the log's words, that the
+// log is not being written. File systems of the test's own (SaveFaults.h).
+class LogFileSystemFault : public ::testing::TestWithParam<SaveFault> {};
+
+TEST_P(LogFileSystemFault, IsToldOnceOnTheScreenAndTheRunGoesOn) {
+  LogRun run;
+  fs::create_directories(run.log.parent_path());
+  const bool full = GetParam() == SaveFault::FullFileSystem;
+  // An empty old log: deleting it at the start of the run frees no space.
+  const std::string old = full ? "" : "anterior\r\n";
+  const SaveFaultOutcome o = SaveUnder(GetParam(), run.log, old, [&] {
+    auto work = run.Make();
+    work->ProcessFormats();
+    // Out of the child process as text: the screen's lines, then the file.
+    std::string seen;
+    for (const String& line : run.view.Log) seen += U8(line) + "\n";
+    return seen + "--\n" + (fs::exists(run.log) ? ReadBytes(run.log.string()) : "(no file)");
+  });
+  if (!o.skipped.empty()) GTEST_SKIP() << o.skipped;
+  const size_t end = o.error.find("--\n");
+  ASSERT_NE(end, std::string::npos) << o.error;
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < end;) {
+    const size_t eol = o.error.find('\n', at);
+    lines.push_back(o.error.substr(at, eol - at));
+    at = eol + 1;
+  }
+  ASSERT_EQ(lines.size(), 6u) << o.error;
+  EXPECT_NE(lines[0].find("Comienzo proceso"), std::string::npos);
+  EXPECT_EQ(lines[1], U8(CannotWrite(run.log, full ? u"No queda espacio en el dispositivo"
+                                                   : u"Sistema de ficheros de sólo lectura")));
+  EXPECT_EQ(lines[5], "Reports modificados: 0");
+  EXPECT_EQ(o.error.substr(end + 3), old) << "the log as the file system kept it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, LogFileSystemFault,
+                         ::testing::Values(SaveFault::FullFileSystem, SaveFault::ReadOnlyFileSystem),
+                         SaveFaultTestName);
 
 TEST(AdaptadorLog, ListLinesSplitAtTheFirstSemicolon) {
   struct Case {

@@ -1,9 +1,14 @@
 #include "platform/classes/TIniFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -12,6 +17,7 @@
 #include "platform/classes/TStringList.h"
 #include "platform/rtl/CodePage.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/SaveFaults.h"
 #include "tests/support/StringsLines.h"
 #include "tests/support/TempDir.h"
@@ -221,6 +227,117 @@ TEST_P(IniFileWriteFault, IsTheWriteErrorAndKeepsTheOldFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFault, IniFileWriteFault, ::testing::ValuesIn(kSaveFaults), SaveFaultTestName);
+
+// A folder that every user of the machine writes, as the labels folder is,
+// and a file of the writer's outside it.
+class SharedFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const std::string why = OtherUser::Unavailable(); !why.empty()) GTEST_SKIP() << why;
+    fs::permissions(dir_.Path(), fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+    fs::create_directory(shared_);
+    fs::permissions(shared_, fs::perms::all);
+    WriteBytes(victim_, "export PATH=/usr/bin\n");
+    ::chmod(victim_.c_str(), 0644);
+  }
+
+  // What the other user puts in the shared folder, as that user.
+  void Plant(const std::function<bool()>& action) { ASSERT_EQ(OtherUser::Run(action), ""); }
+
+  // A write of the writer: refused with the ini layer's error, in bounded time.
+  void ExpectWriteRefused() {
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      TIniFile(U(ini_)).WriteString(u"general", u"impresora", u"PDF");
+      ADD_FAILURE() << "the write was made";
+    } catch (const EIniFileException& e) {
+      EXPECT_EQ(Utf8(e.Message), "Unable to write to " + ini_.string());
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_EQ(ReadBytes(victim_), "export PATH=/usr/bin\n");
+  }
+
+  TempDir dir_;
+  fs::path shared_ = dir_ / "compartida";
+  fs::path ini_ = shared_ / "etiquetas.ini";
+  fs::path victim_ = dir_ / ".bashrc";
+};
+
+TEST_F(SharedFolder, ALinkThatAnotherUserPutsInTheFilesPlaceIsNeitherWrittenThroughNorReplaced) {
+  for (const fs::path& target : {victim_, dir_ / "no-such-file"}) {
+    SCOPED_TRACE(target.string());
+    fs::remove(ini_);
+    Plant([&] { return ::symlink(target.c_str(), ini_.c_str()) == 0; });
+    ExpectWriteRefused();
+    EXPECT_THROW(TIniFile(U(ini_)).EraseSection(u"general"), EIniFileException);
+    EXPECT_NO_THROW(TIniFile(U(ini_)).DeleteKey(u"general", u"impresora"));
+    EXPECT_TRUE(fs::is_symlink(ini_));
+    EXPECT_EQ(fs::read_symlink(ini_), target);
+    EXPECT_FALSE(fs::exists(dir_ / "no-such-file"));
+  }
+}
+
+// What no ini file is reads as a missing one, at once, and is not replaced.
+TEST_F(SharedFolder, AFifoADeviceOrAHugeFileInTheFilesPlaceReadsAsEmptyAndStays) {
+  const struct {
+    const char* what;
+    std::function<bool()> plant;
+    fs::file_type type;
+  } cases[] = {
+      {"a FIFO that nobody writes", [&] { return ::mkfifo(ini_.c_str(), 0666) == 0; }, fs::file_type::fifo},
+      {"a link to a device without end", [&] { return ::symlink("/dev/zero", ini_.c_str()) == 0; },
+       fs::file_type::symlink},
+      {"a file larger than any ini file",
+       [&] {
+         const int fd = ::open(ini_.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+         return fd >= 0 && ::ftruncate(fd, off_t{1} << 32) == 0 && ::close(fd) == 0;
+       },
+       fs::file_type::regular},
+  };
+  ::alarm(120);  // a read that blocks ends the program instead of holding CI
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(ini_);
+    Plant(c.plant);
+    TIniFile ini(U(ini_));
+    EXPECT_EQ(ini.ReadString(u"general", u"impresora", u"ninguna"), u"ninguna");
+    TStringList sections;
+    ini.ReadSections(sections);
+    EXPECT_EQ(sections.Count(), 0);
+    ExpectWriteRefused();
+    EXPECT_EQ(fs::symlink_status(ini_).type(), c.type);
+  }
+  ::alarm(0);
+  EXPECT_EQ(fs::file_size(ini_), std::uintmax_t{1} << 32);
+}
+
+// Writers meet at the lock file; one that another user's process keeps
+// taken (a stopped program, or on purpose) fails the write after a while
+// instead of holding the window for ever. A FIFO in its place holds nothing.
+TEST_F(SharedFolder, ALockThatAnotherUserKeepsFailsTheWriteInBoundedTime) {
+  WriteBytes(ini_, "[general]\r\nimpresora=Laser\r\n");
+  ::chmod(ini_.c_str(), 0666);
+  const fs::path lock = shared_ / "etiquetas.ini.lock";
+  {
+    OtherUser holder([&] {
+      const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT, 0644);
+      return fd >= 0 && ::flock(fd, LOCK_EX) == 0;  // held until the process goes
+    });
+    ASSERT_EQ(holder.Failure(), "");
+    ExpectWriteRefused();
+    EXPECT_EQ(ReadBytes(ini_), "[general]\r\nimpresora=Laser\r\n");
+  }
+  // Once that process has gone, writes go on.
+  TIniFile(U(ini_)).WriteString(u"general", u"impresora", u"PDF");
+  EXPECT_EQ(ReadBytes(ini_), "[general]\r\nimpresora=PDF\r\n");
+
+  fs::remove(lock);
+  Plant([&] { return ::mkfifo(lock.c_str(), 0644) == 0; });
+  ::alarm(60);
+  TIniFile(U(ini_)).WriteString(u"general", u"impresora", u"Laser");
+  ::alarm(0);
+  EXPECT_EQ(ReadBytes(ini_), "[general]\r\nimpresora=Laser\r\n");
+}
 
 TEST(TIniFile, RefusesNamesAndValuesThatWouldNotReadBack) {
   TempDir dir;

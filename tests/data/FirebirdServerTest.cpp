@@ -5,6 +5,8 @@
 // as whole processes, with the connection's settings in a settings file.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,9 +15,14 @@
 #include <memory>
 #include <string>
 
+#include "platform/classes/TStrings.h"
 #include "platform/data/FbScriptSession.h"
+#include "platform/data/TField.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exception.h"
 #include "tests/data/support/RunProgram.h"
 #include "tests/support/FirebirdServer.h"
+#include "tests/support/HostConnection.h"
 #include "tests/support/TempDir.h"
 #include "tools/makehostdb/HostDbMaker.h"
 
@@ -63,6 +70,13 @@ class ThroughAServer : public ::testing::Test {
   }
 
   static std::string Served() { return server->DatabaseName(*dir / "served.fdb"); }
+  // The host's components on the served database, as the test's user.
+  static void Connect(HostConnection& c, int replySeconds) {
+    c.database.Params()->Add(u"user_name=" + Utf8ToUnicode(kUser));
+    c.database.Params()->Add(u"password=" + Utf8ToUnicode(kPassword));
+    c.database.Params()->Add(u"reply_timeout=" + Utf8ToUnicode(std::to_string(replySeconds)));
+    c.Open(Utf8ToUnicode(Served()));
+  }
   // "@file": the programs read the statement from the file.
   static std::string Statement(const char* name) {
     std::string at = "@";
@@ -151,6 +165,86 @@ TEST_F(ThroughAServer, AServerThatDoesNotAnswerFailsWithinTheConnectTimeout) {
   // Once it answers again, so does the connection.
   const ProgramRun again = RunProgram("labeldata", ShellQuote(Served()) + " 1 " + Statement("generic.sql"));
   EXPECT_EQ(again.status, 0) << again.out;
+}
+
+// Connected, then the server stops answering in the middle of the fetch: the
+// fetch ends with the timeout error within the bound instead of waiting for
+// ever, and the connection goes without another wait.
+TEST_F(ThroughAServer, AServerThatStopsAnsweringDuringTheFetchFailsWithinTheReplyTimeout) {
+  HostConnection c;
+  Connect(c, 2);
+  // Far more rows than the client takes in one reply.
+  c.Select("select a.rdb$field_name, b.rdb$field_name from rdb$fields a, rdb$fields b");
+  for (int i = 0; i < 10; ++i) c.query.Next();
+  ASSERT_FALSE(c.query.Eof());
+  server->Pause();
+  const auto start = std::chrono::steady_clock::now();
+  std::string error;
+  ::alarm(60);  // a fetch that waits for ever ends the test program instead of holding CI
+  try {
+    while (!c.query.Eof()) c.query.Next();
+  } catch (const EDatabaseError& e) {
+    error = e.what();
+  }
+  ::alarm(0);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(error, "The database server did not answer within 2 seconds");
+  EXPECT_GE(waited, std::chrono::milliseconds(1900));
+  EXPECT_LT(waited, std::chrono::seconds(20));
+  const auto closing = std::chrono::steady_clock::now();
+  try {
+    c.database.Close();
+  } catch (const EDatabaseError&) {
+    // The connection is lost; closing it says so.
+  }
+  EXPECT_FALSE(c.database.Connected());
+  EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(5));
+  server->Resume();
+}
+
+// The host's statement runs on the server, which stops answering before its
+// first row: the host gets the error within the reply timeout of the
+// settings. The statement takes the server a few seconds (an uncorrelated
+// count the server works out once), long enough to be seen running.
+TEST_F(ThroughAServer, TheHostGetsItsErrorWhenTheServerStopsAnsweringDuringItsStatement) {
+  ScopedEnv timeout("PELLUCOR_DB_REPLY_TIMEOUT", "5");
+  std::string slow = HostGenericStatement();
+  const std::string order = "order by a.articulo_";
+  slow.replace(slow.find(order), order.size(),
+               "where (select count(*) from rdb$fields f1, rdb$fields f2, rdb$types t) > 0 " + order);
+  std::ofstream(*dir / "slow.sql") << slow;
+  // The host runs beside the test, which watches the server for its statement.
+  FILE* host = StartProgram(
+      "pellucorhost", "--close-when-shown " + ShellQuote(Served()) + " 1 " + Statement("slow.sql"), 120);
+  ASSERT_NE(host, nullptr);
+  bool seen = false;
+  {
+    HostConnection watcher;
+    Connect(watcher, 10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!seen && std::chrono::steady_clock::now() < deadline) {
+      // The monitoring tables show a user the statements of that user's other connections.
+      watcher.Select(
+          "select count(*) from mon$statements s where s.mon$state = 1 and "
+          "s.mon$attachment_id <> current_connection and s.mon$sql_text containing 'rdb$types'");
+      seen = watcher.query.Fields(0)->AsInteger() > 0;
+      watcher.query.Close();
+      watcher.transaction.Commit();  // the next look sees the tables afresh
+    }
+    watcher.database.Close();
+  }
+  ASSERT_TRUE(seen) << "the host's statement was never seen running";
+  server->Pause();
+  const auto start = std::chrono::steady_clock::now();
+  const ProgramRun run = FinishProgram(host);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  server->Resume();
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_NE(run.out.find(
+                "the label window could not be opened: The database server did not answer within 5 seconds"),
+            std::string::npos)
+      << run.out;
+  EXPECT_LT(waited, std::chrono::seconds(30));
 }
 
 }  // namespace

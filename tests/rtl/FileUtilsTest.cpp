@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -11,6 +15,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FileUtils.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/SaveFaults.h"
 #include "tests/support/TempDir.h"
 
@@ -134,6 +139,46 @@ TEST(FileUtils, ReadFileBytesNamesTheFileItCannotOpen) {
   EXPECT_THROW(ReadFileBytes(U(tmp.Path())), EFOpenError);
 }
 
+// What is no file to read is refused at once: never a wait on a FIFO that
+// nobody writes, never a read without end from a device.
+TEST(FileUtils, ReadFileBytesReadsRegularFilesWithinTheirBoundOnly) {
+  TempDir tmp;
+  ASSERT_EQ(::mkfifo((tmp / "tubo").c_str(), 0644), 0);
+  Put(tmp / "grande", "");
+  fs::resize_file(tmp / "grande", 1ull << 30);  // sparse: a large file that costs no disk
+  Put(tmp / "justo", std::string(64, 'x'));
+  fs::create_symlink(tmp / "justo", tmp / "enlace");
+  const struct {
+    const char* what;
+    fs::path file;
+    ReadFileOptions options;
+    const char16_t* reason;
+  } cases[] = {
+      {"a FIFO", tmp / "tubo", {}, u"Not a regular file"},
+      {"a device without end", "/dev/zero", {}, u"Not a regular file"},
+      {"a file beyond the bound", tmp / "grande", {.maxBytes = 8u << 20}, u"File too large"},
+      {"one byte beyond the bound", tmp / "justo", {.maxBytes = 63}, u"File too large"},
+      {"a link where none is wanted",
+       tmp / "enlace",
+       {.refuseLinks = true},
+       u"Too many levels of symbolic links"},
+      {"a folder", tmp.Path(), {}, u"Is a directory"},
+  };
+  // A read that blocks ends the test program instead of holding CI.
+  ::alarm(60);
+  for (const auto& c : cases) {
+    try {
+      ReadFileBytes(U(c.file), c.options);
+      ADD_FAILURE() << c.what << " was read";
+    } catch (const EFOpenError& e) {
+      EXPECT_EQ(e.Message, u"Cannot open file \"" + U(c.file) + u"\". " + c.reason) << c.what;
+    }
+  }
+  ::alarm(0);
+  EXPECT_EQ(ReadFileBytes(U(tmp / "justo"), {.maxBytes = 64}), std::string(64, 'x'));
+  EXPECT_EQ(ReadFileBytes(U(tmp / "enlace")), std::string(64, 'x')) << "links are followed unless refused";
+}
+
 TEST(FileUtils, AtomicWriteReplacesWholeAndKeepsPermissions) {
   TempDir tmp;
   const fs::path f = tmp / "etiquetas.ini";
@@ -226,6 +271,73 @@ TEST(FileUtils, AtomicWriteOptions) {
   EXPECT_FALSE(fs::is_symlink(tmp / "link.txt"));
   EXPECT_EQ(Get(tmp / "link.txt"), "own file");
   EXPECT_EQ(Get(tmp / "real.txt"), "via link");
+
+  // Refused, for a link to a file and for one to nothing: both stay as they were.
+  fs::create_symlink(tmp / "real.txt", tmp / "other.txt");
+  fs::create_symlink(tmp / "nowhere.txt", tmp / "dangling.txt");
+  for (const char* name : {"other.txt", "dangling.txt"}) {
+    EXPECT_EQ(ReplaceFileAtomic(U(tmp / name), "refused", {.refuseLinks = true}), ELOOP) << name;
+    EXPECT_TRUE(fs::is_symlink(tmp / name)) << name;
+  }
+  EXPECT_EQ(Get(tmp / "real.txt"), "via link");
+  EXPECT_FALSE(fs::exists(tmp / "nowhere.txt"));
+}
+
+// A save cut short by the end of its process leaves its temporary file; the
+// next save of that file by the same user removes it, but never one that a
+// save still running holds, one of another file or one of another user.
+TEST(FileUtils, ASaveRemovesWhatEarlierSavesOfItsFileLeftWhenCutShort) {
+  TempDir tmp;
+  const fs::path f = tmp / "etiquetas.ini";
+  Put(f, "old content");
+  // The interrupted save: its process ends by the signal of the file-size
+  // limit in the middle of writing, as under kill -9.
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    struct rlimit noCore {};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    std::signal(SIGXFSZ, SIG_DFL);
+    struct rlimit small {};
+    ::getrlimit(RLIMIT_FSIZE, &small);
+    small.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    TryWriteFileAtomic(U(f), std::string(64 * 1024, 'x'));
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save was not cut short";
+  std::vector<std::string> names = Listing(tmp.Path());
+  ASSERT_EQ(names.size(), 2u);
+  const std::string interrupted = names[1];
+  EXPECT_EQ(interrupted.rfind("etiquetas.ini.tmp", 0), 0u) << interrupted;
+  EXPECT_EQ(Get(f), "old content");
+
+  // Beside it: a save of this user still running (it holds its file's
+  // lock), a leftover of another user, and leftovers of other files.
+  Put(tmp / "etiquetas.ini.tmpVIVO01", "running");
+  const int running = ::open((tmp / "etiquetas.ini.tmpVIVO01").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(running, 0);
+  ASSERT_EQ(::flock(running, LOCK_EX), 0);
+  std::vector<std::string> kept = {"etiquetas.ini", "etiquetas.ini.tmpVIVO01", "etiquetas.ini.tmp12345",
+                                   "etiquetas.ini.tmp1234567", "otro.ini.tmpABCDEF"};
+  for (size_t i = 2; i < kept.size(); ++i) Put(tmp / kept[i], "not a leftover of this file");
+  if (OtherUser::Unavailable().empty()) {
+    Put(tmp / "etiquetas.ini.tmpAJENO1", "someone else's");
+    ASSERT_EQ(::chown((tmp / "etiquetas.ini.tmpAJENO1").c_str(), OtherUser::Uid(), OtherUser::Gid()), 0);
+    kept.push_back("etiquetas.ini.tmpAJENO1");
+  }
+  std::sort(kept.begin(), kept.end());
+
+  WriteFileAtomic(U(f), "new content");
+  EXPECT_EQ(Get(f), "new content");
+  EXPECT_EQ(Listing(tmp.Path()), kept);
+  EXPECT_EQ(Get(tmp / "etiquetas.ini.tmpVIVO01"), "running");
+  ::close(running);
+  // Once that save is over (here: its lock gone), what it left goes too.
+  WriteFileAtomic(U(f), "newer content");
+  EXPECT_FALSE(fs::exists(tmp / "etiquetas.ini.tmpVIVO01"));
+  EXPECT_EQ(Get(f), "newer content");
 }
 
 }  // namespace

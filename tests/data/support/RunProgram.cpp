@@ -25,12 +25,19 @@ bool ProgramBuilt(const std::string& program) {
   return std::filesystem::exists(ProgramPath(program));
 }
 
-ProgramRun RunProgram(const std::string& program, const std::string& args, int limitSeconds) {
-  ProgramRun r;
+FILE* StartProgram(const std::string& program, const std::string& args, int limitSeconds) {
   // timeout(1) ends a program that hangs, so that the test fails instead.
   const std::string command = "timeout -s KILL " + std::to_string(limitSeconds) + " " +
                               ShellQuote(ProgramPath(program)) + " " + args + " 2>&1";
-  FILE* p = popen(command.c_str(), "r");
+  return popen(command.c_str(), "r");
+}
+
+ProgramRun RunProgram(const std::string& program, const std::string& args, int limitSeconds) {
+  return FinishProgram(StartProgram(program, args, limitSeconds));
+}
+
+ProgramRun FinishProgram(FILE* p) {
+  ProgramRun r;
   if (!p) return r;
   char buf[4096];
   size_t n = 0;
